@@ -1,0 +1,29 @@
+#include "engine/pdf/FileStream.h"
+
+#include "engine/pdf/PdfDict.h"
+
+namespace quillon {
+
+CFileStream::CFileStream(std::shared_ptr<const CFileData> file, int64_t start, int64_t length,
+                         const CPdfObject& dict)
+    : file_(std::move(file)), dict_(dict), start_(start < 0 ? 0 : start), length_(length < 0 ? kToEnd : length),
+      pos_(start_) {}
+
+std::shared_ptr<CPdfDict> CFileStream::dictionary() const { return dict_.isDict() ? dict_.getDict() : nullptr; }
+
+void CFileStream::seek(int64_t offset, int origin) {
+    int64_t pos = origin == 2 ? file_->size() + offset : offset;
+    pos_ = pos < 0 ? 0 : pos;
+}
+
+void CFileStream::shiftStart(int64_t delta) {
+    start_ += delta;
+    if (start_ < 0) start_ = 0;
+    pos_ = start_;
+}
+
+std::shared_ptr<CPdfStream> CFileStream::subStream(int64_t start, int64_t length, const CPdfObject& dict) {
+    return std::make_shared<CFileStream>(file_, start, length, dict);
+}
+
+}  // namespace quillon

@@ -1,0 +1,85 @@
+#include "engine/pdf/FlateStream.h"
+
+#include "engine/pdf/FileStream.h"
+
+namespace quillon {
+
+namespace {
+// A corrupt stream delivers the chunks decoded before the error; the chunk size fixes where that stops.
+constexpr size_t kOutputChunk = 1024;
+}
+
+std::shared_ptr<CFlateStream> CFlateStream::create(std::shared_ptr<CPdfStream> source,
+                                                   const CRowPredictor::Params& params) {
+    std::shared_ptr<CFlateStream> flate(new CFlateStream(std::move(source)));
+    if (params.predictor != 1) {
+        flate->predictor_ = CRowPredictor::create(*flate, params);
+        if (!flate->predictor_) return nullptr;
+    }
+    return flate;
+}
+
+CFlateStream::CFlateStream(std::shared_ptr<CPdfStream> source) : source_(std::move(source)) {}
+
+CFlateStream::~CFlateStream() {
+    if (started_) inflateEnd(&zs_);
+}
+
+// The compressed bytes are the source's byteLength bytes. A region of the in-memory file is used in
+// place; any other source is read once into memory.
+void CFlateStream::takeInput() {
+    const int64_t length = source_->byteLength();
+    if (auto* file = dynamic_cast<CFileStream*>(source_.get())) {
+        const int64_t start = file->startOffset();
+        input_ = file->file()->slice(start, start + length);
+        return;
+    }
+    for (int64_t i = 0; i < length; ++i) {
+        int c = source_->getChar();
+        if (c < 0) break;
+        ownedInput_.push_back(static_cast<char>(c));
+    }
+    input_ = ownedInput_;
+}
+
+bool CFlateStream::refill() {
+    if (finished_) return false;
+    if (!started_) {
+        takeInput();
+        if (inflateInit(&zs_) != Z_OK) {
+            finished_ = true;
+            return false;
+        }
+        started_ = true;
+        zs_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input_.data()));
+        zs_.avail_in = static_cast<uInt>(input_.size());
+        out_.resize(kOutputChunk);
+    }
+    if (zs_.avail_in == 0) {
+        finished_ = true;
+        return false;
+    }
+    zs_.next_out = out_.data();
+    zs_.avail_out = static_cast<uInt>(out_.size());
+    int rc = inflate(&zs_, Z_FINISH);
+    outPos_ = 0;
+    outEnd_ = out_.size() - zs_.avail_out;
+    if (rc == Z_STREAM_END || (rc != Z_OK && rc != Z_BUF_ERROR)) finished_ = true;
+    if (rc != Z_OK && rc != Z_BUF_ERROR && rc != Z_STREAM_END) outEnd_ = 0;
+    return outEnd_ > 0;
+}
+
+int CFlateStream::getRawChar() {
+    if (outPos_ >= outEnd_ && !refill()) return -1;
+    return out_[outPos_++];
+}
+
+int CFlateStream::getChar() { return predictor_ ? predictor_->getChar() : getRawChar(); }
+
+int CFlateStream::peekChar() {
+    if (predictor_) return predictor_->peekChar();
+    if (outPos_ >= outEnd_ && !refill()) return -1;
+    return out_[outPos_];
+}
+
+}  // namespace quillon

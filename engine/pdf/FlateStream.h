@@ -1,0 +1,54 @@
+#pragma once
+
+#include <zlib.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/pdf/PdfStream.h"
+#include "engine/pdf/RowPredictor.h"
+
+namespace quillon {
+
+// Flate (zlib) decoding over another stream, with an optional row predictor. Decoding happens on
+// demand, so a stream that inflates to a huge size costs memory only for what a reader consumes.
+// Corrupt data ends the stream quietly, as if it were truncated.
+class CFlateStream : public CPdfStream {
+public:
+    // Nothing when the predictor parameters cannot be used.
+    static std::shared_ptr<CFlateStream> create(std::shared_ptr<CPdfStream> source,
+                                                const CRowPredictor::Params& params);
+    ~CFlateStream() override;
+    CFlateStream(const CFlateStream&) = delete;
+    CFlateStream& operator=(const CFlateStream&) = delete;
+
+    void reset() override {}
+    int getChar() override;
+    int getRawChar() override;
+    int peekChar() override;
+    std::shared_ptr<CPdfDict> dictionary() const override { return source_->dictionary(); }
+    int64_t tell() const override { return source_->tell(); }
+    void seek(int64_t, int) override {}
+    int64_t startOffset() const override { return source_->startOffset(); }
+    void shiftStart(int64_t delta) override { source_->shiftStart(delta); }
+    int64_t byteLength() const override { return source_->byteLength(); }
+
+private:
+    explicit CFlateStream(std::shared_ptr<CPdfStream> source);
+    void takeInput();
+    bool refill();
+
+    std::shared_ptr<CPdfStream> source_;
+    std::unique_ptr<CRowPredictor> predictor_;
+    z_stream zs_{};
+    bool started_ = false;
+    bool finished_ = false;
+    std::string ownedInput_;  // used only when the source is not a region of the file in memory
+    std::string_view input_;
+    std::vector<uint8_t> out_;
+    size_t outPos_ = 0;
+    size_t outEnd_ = 0;
+};
+
+}  // namespace quillon

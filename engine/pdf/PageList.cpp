@@ -1,0 +1,104 @@
+#include "engine/pdf/PageList.h"
+
+#include <algorithm>
+
+#include "engine/pdf/PdfArray.h"
+#include "engine/pdf/PdfDict.h"
+#include "engine/pdf/PdfException.h"
+#include "engine/pdf/PdfLimits.h"
+#include "engine/pdf/XrefTable.h"
+
+namespace quillon {
+
+std::optional<PageBox> boxFromObject(const CPdfObject& value) {
+    if (!value.isArray() || value.getArray()->size() != 4) return std::nullopt;
+    PageBox box;
+    for (size_t i = 0; i < 4; ++i) {
+        CPdfObject n = value.getArray()->at(i);
+        if (!n.isNum()) return std::nullopt;
+        box[i] = n.getNum();
+    }
+    return box;
+}
+
+void CPageList::build() {
+    CPdfObject catalog = table_->readObject(table_->rootNum(), table_->rootGen());
+    if (!catalog.isDict()) throw CPdfException("Catalog object is wrong type");
+    CPdfObject pagesRef = catalog.getDict()->getRaw("Pages");
+    CPdfObject pages = catalog.getDict()->get("Pages");
+    if (!pages.isDict()) throw CPdfException("Top-level pages object is wrong type");
+    if (!pages.getDict()->get("Count").isNum())
+        throw CPdfException("Page count in top-level pages object is wrong type");
+
+    std::unordered_set<int32_t> visited;
+    if (pagesRef.isRef()) visited.insert(pagesRef.getRefNum());
+    Inherited root;
+    walk(*pages.getDict(), root, 1, visited);
+}
+
+namespace {
+
+// The attributes a node passes on: its own where it has them, else what it received.
+// True when the node has Resources of its own.
+bool inheritFrom(const CPdfDict& node, const CPdfObject& inheritedResources, CPdfObject& resources,
+                 InheritedBoxes& boxes, CPdfObject& rotate) {
+    CPdfObject own = node.get("Resources");
+    resources = own.isDict() ? own : inheritedResources;
+    if (auto crop = boxFromObject(node.get("CropBox"))) boxes.cropBox = crop;
+    if (auto media = boxFromObject(node.get("MediaBox"))) boxes.mediaBox = media;
+    if (node.contains("Rotate")) rotate = node.get("Rotate");
+    return own.isDict();
+}
+
+}  // namespace
+
+void CPageList::walk(const CPdfDict& node, const Inherited& inherited, int depth, std::unordered_set<int32_t>& visited) {
+    Inherited here = inherited;
+    inheritFrom(node, inherited.resources, here.resources, here.boxes, here.rotate);
+
+    CPdfObject kids = node.get("Kids");
+    if (!kids.isArray()) throw CPdfException("Kids object is wrong type");
+    const CPdfArray& list = *kids.getArray();
+    for (size_t i = 0; i < list.size(); ++i) {
+        CPdfObject raw = list.atRaw(i);
+        int32_t number = 0;
+        if (raw.isRef()) {
+            number = raw.getRefNum();
+            // A node or page reached twice (a loop, or a kid shared by two parents) is a broken tree.
+            if (!visited.insert(number).second) throw CPdfException("Kid object is wrong type");
+        }
+        CPdfObject kid = list.at(i);
+        if (!kid.isDict()) throw CPdfException("Kid object is wrong type");
+        if (kid.getDict()->hasType("Page")) {
+            addPage(*kid.getDict(), number, here);
+        } else {
+            if (depth >= limits::kMaxPageTreeDepth) throw CPdfException("Kids object is wrong type");
+            walk(*kid.getDict(), here, depth + 1, visited);
+        }
+    }
+}
+
+void CPageList::addPage(const CPdfDict& page, int32_t objectNumber, const Inherited& inherited) {
+    CPageRecord record;
+    record.pageNumber = static_cast<int32_t>(pages_.size()) + 1;
+    record.table = table_;
+    record.objectNumber = objectNumber;
+
+    CPdfObject contents = page.getRaw("Contents");
+    record.contents = contents.isNull() || contents.isArray() || contents.isRef() ? contents : CPdfObject::makeNull();
+
+    CPdfObject resources;
+    InheritedBoxes boxes = inherited.boxes;
+    CPdfObject rotate = inherited.rotate;
+    record.ownResources = inheritFrom(page, inherited.resources, resources, boxes, rotate);
+    // A tree without Resources anywhere describes a page that uses none.
+    record.resources = resources.isDict() ? resources : CPdfObject::makeDict(table_);
+    record.box = boxes.effective();
+    if (rotate.isInt()) {
+        int64_t r = rotate.getInt() % 360;
+        record.rotation = static_cast<int32_t>(r < 0 ? r + 360 : r);
+    }
+    pages_.push_back(std::move(record));
+}
+
+}  // namespace quillon

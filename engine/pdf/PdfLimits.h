@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+// Bounds that keep hostile files from exhausting the stack, memory or time. Values beyond them are
+// treated as damage, never as a reason to allocate or recurse further.
+namespace quillon::limits {
+
+// Nested arrays and dictionaries read by the parser; deeper nesting reads as an error object.
+inline constexpr int kMaxNesting = 256;
+// Highest object count a cross-reference section may declare (the format's own implementation limit).
+inline constexpr int64_t kMaxObjectCount = 8'388'608;
+// Nested object reads (a stream Length that is a reference, an object inside an object stream, ...).
+inline constexpr int kMaxReadDepth = 32;
+// Depth of a page tree, counted in Pages nodes from the root.
+inline constexpr int kMaxPageTreeDepth = 256;
+// Decoded size of one object stream held in memory for raw text access.
+inline constexpr int64_t kMaxObjStmBytes = int64_t{512} << 20;
+// Row predictor parameters.
+inline constexpr int kMaxPredictorColors = 32;
+inline constexpr int kMaxPredictorColumns = 1 << 24;
+inline constexpr int64_t kMaxPredictorLineBytes = int64_t{64} << 20;
+
+}  // namespace quillon::limits

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace quillon {
+
+class CPdfArray;
+class CPdfDict;
+class CPdfStream;
+class CXrefTable;
+
+// The kind of a PDF value; the numbers are part of the format of this engine's comparisons.
+enum class PdfKind : int32_t {
+    Bool = 0,
+    Int = 1,
+    Real = 2,
+    String = 3,
+    Name = 4,
+    Null = 5,
+    Array = 6,
+    Dict = 7,
+    Stream = 8,
+    Ref = 9,
+    Cmd = 10,
+    Error = 11,
+    Eof = 12,
+    None = 13,
+};
+
+// One PDF value. Strings, names and keywords are owned and cut at their first zero byte; arrays,
+// dictionaries and streams are shared (copying a value shares the container).
+class CPdfObject {
+public:
+    CPdfObject() = default;  // kind none
+    virtual ~CPdfObject() = default;
+    CPdfObject(const CPdfObject&) = default;
+    CPdfObject& operator=(const CPdfObject&) = default;
+    CPdfObject(CPdfObject&&) noexcept = default;
+    CPdfObject& operator=(CPdfObject&&) noexcept = default;
+
+    static CPdfObject makeNone() { return CPdfObject(); }
+    static CPdfObject makeBool(bool value);
+    static CPdfObject makeInt(int32_t value);
+    static CPdfObject makeReal(double value);
+    static CPdfObject makeNull();
+    static CPdfObject makeError();
+    static CPdfObject makeEof();
+    static CPdfObject makeString(std::string_view bytes);
+    static CPdfObject makeName(std::string_view bytes);
+    static CPdfObject makeCmd(std::string_view bytes);
+    static CPdfObject makeRef(int32_t num, int32_t gen);
+    static CPdfObject makeArray(CXrefTable* table);
+    static CPdfObject makeDict(CXrefTable* table);
+    static CPdfObject makeDict(std::shared_ptr<CPdfDict> dict);
+    static CPdfObject makeArray(std::shared_ptr<CPdfArray> array);
+    static CPdfObject makeStream(std::shared_ptr<CPdfStream> stream);
+
+    // Releases the payload; the value becomes kind none.
+    void free();
+
+    // A reference read through the table (one level); any other value, or no table, is copied.
+    CPdfObject resolve(CXrefTable* table) const;
+
+    PdfKind kind() const { return kind_; }
+    bool isBool() const { return kind_ == PdfKind::Bool; }
+    bool isInt() const { return kind_ == PdfKind::Int; }
+    bool isReal() const { return kind_ == PdfKind::Real; }
+    bool isNum() const { return isInt() || isReal(); }
+    bool isString() const { return kind_ == PdfKind::String; }
+    bool isName() const { return kind_ == PdfKind::Name; }
+    bool isName(std::string_view name) const { return isName() && text_ == name; }
+    bool isNull() const { return kind_ == PdfKind::Null; }
+    bool isArray() const { return kind_ == PdfKind::Array; }
+    bool isDict() const { return kind_ == PdfKind::Dict; }
+    bool isStream() const { return kind_ == PdfKind::Stream; }
+    bool isRef() const { return kind_ == PdfKind::Ref; }
+    bool isCmd() const { return kind_ == PdfKind::Cmd; }
+    bool isCmd(std::string_view cmd) const { return isCmd() && text_ == cmd; }
+    bool isError() const { return kind_ == PdfKind::Error; }
+    bool isEof() const { return kind_ == PdfKind::Eof; }
+    bool isNone() const { return kind_ == PdfKind::None; }
+
+    bool getBool() const { return scalar_.b; }
+    int32_t getInt() const { return scalar_.i; }
+    double getReal() const { return scalar_.r; }
+    double getNum() const { return isInt() ? scalar_.i : scalar_.r; }
+    const std::string& getText() const { return text_; }  // string, name or cmd bytes
+    int32_t getRefNum() const { return scalar_.ref.num; }
+    int32_t getRefGen() const { return scalar_.ref.gen; }
+    const std::shared_ptr<CPdfArray>& getArray() const { return array_; }
+    const std::shared_ptr<CPdfDict>& getDict() const { return dict_; }
+    const std::shared_ptr<CPdfStream>& getStream() const { return stream_; }
+
+private:
+    static CPdfObject makeText(PdfKind kind, std::string_view bytes);
+
+    PdfKind kind_ = PdfKind::None;
+    union Scalar {
+        bool b;
+        int32_t i;
+        double r;
+        struct {
+            int32_t num;
+            int32_t gen;
+        } ref;
+    } scalar_{};
+    std::string text_;
+    std::shared_ptr<CPdfArray> array_;
+    std::shared_ptr<CPdfDict> dict_;
+    std::shared_ptr<CPdfStream> stream_;
+};
+
+}  // namespace quillon

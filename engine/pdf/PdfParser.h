@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/pdf/PdfObject.h"
+#include "engine/pdf/PdfStream.h"
+
+namespace quillon {
+
+// Lexer and parser of PDF syntax over one stream, or over the content streams of a page read as
+// one (joined with nothing between them; a token never spans two streams). The parser looks two
+// tokens ahead (`current` and `next`).
+class CPdfParser {
+public:
+    // Over one stream; reads the two look-ahead tokens at once.
+    CPdfParser(CXrefTable* table, std::shared_ptr<CPdfStream> stream);
+    // Over page contents: a stream, or an array whose stream elements are read in order. Reads
+    // nothing ahead, so the first two nextObject calls return kind none.
+    CPdfParser(CXrefTable* table, const CPdfObject& contents);
+
+    int nextChar();
+    int peekChar();
+    CPdfObject nextToken();
+    void shift();
+    CPdfObject nextObject();
+    void skipLine();
+
+    const CPdfObject& current() const { return current_; }
+    const CPdfObject& next() const { return next_; }
+
+private:
+    CPdfObject parseObject(int depth);
+    CPdfObject parseArray(int depth);
+    CPdfObject parseDict(int depth);
+    CPdfObject buildStream(const CPdfObject& dict);
+    CPdfObject lexLiteralString();
+    CPdfObject lexHexString();
+    CPdfObject lexNumber(int first);
+    CPdfObject lexName();
+    CPdfObject lexKeyword(int first);
+    CPdfStream* currentStream() { return index_ < streams_.size() ? streams_[index_].get() : nullptr; }
+
+    CXrefTable* table_;
+    CPdfObject current_;
+    CPdfObject next_;
+    std::vector<std::shared_ptr<CPdfStream>> streams_;
+    size_t index_ = 0;
+    std::string buffer_;  // token bytes, reused between tokens
+};
+
+}  // namespace quillon

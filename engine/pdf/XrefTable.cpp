@@ -1,0 +1,357 @@
+#include "engine/pdf/XrefTable.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+#include "engine/pdf/CharClass.h"
+#include "engine/pdf/PdfArray.h"
+#include "engine/pdf/PdfDict.h"
+#include "engine/pdf/PdfException.h"
+#include "engine/pdf/PdfLimits.h"
+#include "engine/pdf/PdfParser.h"
+#include "engine/pdf/WindowStream.h"
+
+namespace quillon {
+
+namespace {
+
+constexpr std::string_view kStartxref = "startxref";
+constexpr int64_t kTailBytes = 1023;
+
+// Counts nested object reads, so that references that lead back into themselves (a Length that is
+// its own stream, an object stream stored in itself) end instead of recursing without bound.
+class ReadDepthGuard {
+public:
+    explicit ReadDepthGuard(int& depth) : depth_(depth) { ++depth_; }
+    ~ReadDepthGuard() { --depth_; }
+    bool exceeded() const { return depth_ > limits::kMaxReadDepth; }
+
+private:
+    int& depth_;
+};
+
+}  // namespace
+
+CXrefTable::~CXrefTable() {
+    // The trailer refers back to this table; clear the link before the table goes away.
+    if (trailer_.isDict()) trailer_.getDict()->setTable(nullptr);
+}
+
+void CXrefTable::open(std::shared_ptr<CFileStream> file) {
+    file_ = std::move(file);
+    startxref_ = findStartxref();
+    if (startxref_ <= 0) throw CPdfException("PDF file was damaged");
+
+    // Newest section first; a Prev that leads back to a section already read ends the chain.
+    std::set<int64_t> visited;
+    std::optional<int64_t> offset = startxref_;
+    while (offset && visited.insert(*offset).second) offset = readSection(*offset);
+
+    readTrailerReferences();
+}
+
+int64_t CXrefTable::findStartxref() const {
+    const CFileData& data = *file_->file();
+    std::string tail(data.slice(data.size() - kTailBytes, data.size()));
+    std::replace(tail.begin(), tail.end(), '\0', ' ');
+    size_t at = tail.rfind(kStartxref);
+    if (at == std::string::npos) return 0;
+    size_t i = at + kStartxref.size();
+    while (i < tail.size() && isPdfWhitespace(static_cast<uint8_t>(tail[i]))) ++i;
+    int64_t value = 0;
+    for (; i < tail.size() && tail[i] >= '0' && tail[i] <= '9'; ++i) {
+        value = value * 10 + (tail[i] - '0');
+        if (value > INT32_MAX) return 0;
+    }
+    return value;
+}
+
+std::unique_ptr<CPdfParser> CXrefTable::parserAt(int64_t offset, CXrefTable* owner) {
+    auto region = file_->subStream(startOffset() + offset, CFileStream::kToEnd, CPdfObject::makeNull());
+    return std::make_unique<CPdfParser>(owner, std::move(region));
+}
+
+std::optional<int64_t> CXrefTable::readSection(int64_t offset) {
+    if (offset < 0 || startOffset() + offset >= file_->file()->size()) throw CPdfException("Couldn't parse an xref");
+    // Nothing in a section can be resolved through references: the parser has no table.
+    auto parser = parserAt(offset, nullptr);
+    CPdfObject first = parser->nextObject();
+    if (first.isCmd("xref")) return readTable(*parser);
+    if (first.isInt()) return readStream(*parser, false);
+    throw CPdfException("Couldn't parse an xref");
+}
+
+void CXrefTable::grow(int64_t count, const char* failure) {
+    if (count < 0 || count > limits::kMaxObjectCount) throw CPdfException(failure);
+    if (static_cast<size_t>(count) > entries_.size()) entries_.resize(static_cast<size_t>(count));
+}
+
+std::optional<int64_t> CXrefTable::readTable(CPdfParser& parser) {
+    static const char* kBad = "Couldn't parse an xref table";
+    std::vector<int32_t> freedHere;
+    for (;;) {
+        CPdfObject first = parser.nextObject();
+        if (first.isCmd("trailer")) break;
+        CPdfObject count = parser.nextObject();
+        if (!first.isInt() || !count.isInt()) throw CPdfException(kBad);
+        const int64_t from = first.getInt(), n = count.getInt();
+        if (from < 0 || n < 0) throw CPdfException(kBad);
+        grow(from + n, kBad);
+        for (int64_t i = 0; i < n; ++i) {
+            CPdfObject offset = parser.nextObject();
+            CPdfObject gen = parser.nextObject();
+            CPdfObject kind = parser.nextObject();
+            if (!offset.isInt() || !gen.isInt() || !(kind.isCmd("n") || kind.isCmd("f"))) throw CPdfException(kBad);
+            XrefEntry& e = entries_[from + i];
+            if (!e.isUnset()) continue;  // a newer section already defined it
+            e.offset = offset.getInt();
+            e.generation = gen.getInt();
+            e.type = kind.isCmd("n") ? 1 : 0;
+            if (e.type == 0) freedHere.push_back(static_cast<int32_t>(from + i));
+        }
+    }
+    CPdfObject trailer = parser.nextObject();
+    if (!trailer.isDict()) throw CPdfException("Trailer dictionary is wrong type");
+    if (trailer_.isNone()) trailer_ = trailer;
+
+    // A hybrid file lists its compressed objects only in the stream named by XRefStm; they are read
+    // before the older sections, and may fill numbers that this table marks free.
+    CPdfObject hybrid = trailer.getDict()->getRaw("XRefStm");
+    if (hybrid.isInt()) readHybridStream(hybrid.getInt(), freedHere);
+
+    CPdfObject prev = trailer.getDict()->getRaw("Prev");
+    if (prev.isInt()) return prev.getInt();
+    return std::nullopt;
+}
+
+void CXrefTable::readHybridStream(int64_t offset, const std::vector<int32_t>& freedHere) {
+    std::vector<XrefEntry> saved;
+    saved.reserve(freedHere.size());
+    for (int32_t n : freedHere) {
+        saved.push_back(entries_[n]);
+        entries_[n] = XrefEntry{};
+    }
+    try {
+        if (offset >= 0 && startOffset() + offset < file_->file()->size()) {
+            auto parser = parserAt(offset, nullptr);
+            if (parser->nextObject().isInt()) readStream(*parser, true);
+        }
+    } catch (const CPdfException&) {
+        // An unreadable hybrid stream leaves the table as the classic section wrote it.
+    }
+    for (size_t i = 0; i < freedHere.size(); ++i)
+        if (entries_[freedHere[i]].isUnset()) entries_[freedHere[i]] = saved[i];
+}
+
+std::optional<int64_t> CXrefTable::readStream(CPdfParser& parser, bool asHybridPart) {
+    static const char* kBad = "Couldn't parse an xref stream";
+    CPdfObject gen = parser.nextObject();
+    CPdfObject obj = parser.nextObject();
+    if (!gen.isInt() || !obj.isCmd("obj")) throw CPdfException(kBad);
+    CPdfObject stream = parser.nextObject();
+    if (!stream.isStream() || !stream.getStream()->dictionary()) throw CPdfException(kBad);
+    CPdfStream& data = *stream.getStream();
+    const CPdfDict& dict = *data.dictionary();
+
+    CPdfObject size = dict.getRaw("Size");
+    if (!size.isInt()) throw CPdfException("Size of xref Stream is wrong type");
+    grow(size.getInt(), kBad);
+
+    CPdfObject w = dict.getRaw("W");
+    if (!w.isArray()) throw CPdfException("W item of xref Stream is wrong type");
+    if (w.getArray()->size() < 3) throw CPdfException("W item of xref Stream is wrong length");
+    int64_t widths[3];
+    for (int i = 0; i < 3; ++i) {
+        CPdfObject width = w.getArray()->at(i);
+        // A field is at most eight bytes wide; wider fields cannot be held and are refused.
+        if (!width.isInt() || width.getInt() < 0 || width.getInt() > 8)
+            throw CPdfException("W item of xref Stream is wrong type");
+        widths[i] = width.getInt();
+    }
+
+    data.reset();
+    CPdfObject index = dict.getRaw("Index");
+    if (index.isArray()) {
+        const CPdfArray& pairs = *index.getArray();
+        for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
+            CPdfObject first = pairs.at(i), count = pairs.at(i + 1);
+            if (!first.isInt() || !count.isInt()) throw CPdfException("Index item of xref Stream is wrong type");
+            if (first.getInt() < 0 || count.getInt() < 0) throw CPdfException(kBad);
+            readStreamSubsection(data, widths, first.getInt(), count.getInt());
+        }
+    } else {
+        readStreamSubsection(data, widths, 0, size.getInt());
+    }
+
+    if (asHybridPart) return std::nullopt;
+    if (trailer_.isNone()) trailer_ = CPdfObject::makeDict(data.dictionary());
+    CPdfObject prev = dict.getRaw("Prev");
+    if (prev.isInt()) return prev.getInt();
+    return std::nullopt;
+}
+
+void CXrefTable::readStreamSubsection(CPdfStream& stream, const int64_t widths[3], int64_t first, int64_t count) {
+    grow(first + count, "Couldn't parse an xref stream");
+    for (int64_t n = first; n < first + count; ++n) {
+        uint64_t fields[3];
+        for (int f = 0; f < 3; ++f) {
+            uint64_t value = 0;
+            for (int64_t b = 0; b < widths[f]; ++b) {
+                int c = stream.getChar();
+                if (c < 0) throw CPdfException("Unexpected EOF while reading xref stream section");
+                value = (value << 8) | static_cast<uint64_t>(c);
+            }
+            fields[f] = value;
+        }
+        if (widths[0] == 0) fields[0] = 1;
+        XrefEntry& e = entries_[n];
+        if (!e.isUnset()) continue;
+        if (fields[0] > 2) throw CPdfException("Wrong type of xref entry while reading xref stream section");
+        if (fields[1] > INT32_MAX || fields[2] > INT32_MAX) {
+            // Offsets beyond what an entry holds point outside any file this reader opens.
+            e = XrefEntry{0, 0, 0};
+            continue;
+        }
+        e.type = static_cast<int32_t>(fields[0]);
+        e.offset = static_cast<int32_t>(fields[1]);
+        e.generation = static_cast<int32_t>(fields[2]);
+    }
+}
+
+void CXrefTable::readTrailerReferences() {
+    if (!trailer_.isDict()) throw CPdfException("PDF file was damaged");
+    const CPdfDict& t = *trailer_.getDict();
+    CPdfObject root = t.getRaw("Root");
+    if (!root.isRef()) throw CPdfException("PDF file was damaged");
+    rootNum_ = root.getRefNum();
+    rootGen_ = root.getRefGen();
+    CPdfObject info = t.getRaw("Info");
+    if (info.isRef()) {
+        infoNum_ = info.getRefNum();
+        infoGen_ = info.getRefGen();
+    }
+    // Encrypted objects cannot be copied as text; a direct Encrypt dictionary encrypts just the same.
+    if (!t.getRaw("Encrypt").isNull()) throw CPdfException("PDF file is encrypted");
+    trailer_.getDict()->setTable(this);
+}
+
+CPdfObject CXrefTable::readObject(int32_t num, int32_t gen) {
+    if (num < 0 || num >= size()) throw CPdfException("Corrupted PDF file");
+    ReadDepthGuard guard(readDepth_);
+    if (guard.exceeded()) return CPdfObject::makeNull();
+    return readObjectUnguarded(num, gen);
+}
+
+CPdfObject CXrefTable::readObjectUnguarded(int32_t num, int32_t gen) {
+    const XrefEntry e = entries_[num];
+    if (e.type == 1 && e.generation == gen) {
+        if (e.offset < 0 || startOffset() + e.offset >= file_->file()->size()) return CPdfObject::makeNull();
+        auto parser = parserAt(e.offset, this);
+        CPdfObject n = parser->nextObject();
+        CPdfObject g = parser->nextObject();
+        CPdfObject obj = parser->nextObject();
+        if (!n.isInt() || n.getInt() != num || !g.isInt() || g.getInt() != gen || !obj.isCmd("obj"))
+            return CPdfObject::makeNull();
+        return parser->nextObject();
+    }
+    if (e.type == 2) {
+        if (e.offset == num) return CPdfObject::makeNull();  // an object stream cannot hold itself
+        if (!objStmCache_ || objStmCache_->streamNum != e.offset) {
+            auto built = buildObjStmCache(e.offset);
+            objStmCache_ = std::move(built);
+        }
+        return objStmCache_->get(e.generation, num);
+    }
+    return CPdfObject::makeNull();
+}
+
+std::shared_ptr<const CObjStmCache> CXrefTable::buildObjStmCache(int32_t streamNum) {
+    auto cache = std::make_shared<CObjStmCache>();
+    cache->streamNum = streamNum;
+    if (streamNum < 0 || streamNum >= size()) return cache;
+    CPdfObject stream = readObject(streamNum, 0);
+    if (!stream.isStream() || !stream.getStream()->dictionary()) return cache;
+    const CPdfDict& dict = *stream.getStream()->dictionary();
+    CPdfObject n = dict.get("N"), first = dict.get("First");
+    if (!n.isInt() || n.getInt() <= 0 || !first.isInt() || first.getInt() < 0) return cache;
+
+    // Everything below reads through a window that caps the decoded size, so a stream that
+    // inflates without end cannot run the reader out of memory or time.
+    auto decoded = std::make_shared<CWindowStream>(stream.getStream(), true, limits::kMaxObjStmBytes);
+
+    std::vector<int32_t> numbers, offsets;
+    {
+        auto header = std::make_shared<CWindowStream>(decoded, true, first.getInt());
+        CPdfParser parser(this, header);
+        for (int32_t i = 0; i < n.getInt(); ++i) {
+            CPdfObject num = parser.nextObject();
+            CPdfObject off = parser.nextObject();
+            if (!num.isInt() || !off.isInt()) return cache;
+            numbers.push_back(num.getInt());
+            offsets.push_back(off.getInt());
+        }
+        header->drain();
+    }
+    if (offsets[0] > 0) CWindowStream(decoded, true, offsets[0]).drain();
+
+    std::vector<CPdfObject> objects;
+    objects.reserve(numbers.size());
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        const bool last = i + 1 == numbers.size();
+        const int64_t span = last ? 0 : int64_t{offsets[i + 1]} - offsets[i];
+        auto window = std::make_shared<CWindowStream>(decoded, !last, span);
+        CPdfParser parser(this, window);
+        objects.push_back(parser.nextObject());
+        if (!last) window->drain();
+    }
+    cache->numbers = std::move(numbers);
+    cache->objects = std::move(objects);
+    return cache;
+}
+
+std::optional<std::string_view> CXrefTable::rawCompressedText(int32_t num, int32_t gen) {
+    if (num < 0 || num >= size()) throw CPdfException("Corrupted PDF file");
+    if (gen != 0) return std::nullopt;
+    const XrefEntry& e = entries_[num];
+    if (e.type != 2 || e.offset == num) return std::nullopt;
+    if (!rawObjStmCache_ || rawObjStmCache_->streamNum != e.offset) rawObjStmCache_ = buildRawObjStm(e.offset);
+    return rawObjStmCache_->objectText(e.generation, num);
+}
+
+std::shared_ptr<const CRawObjStm> CXrefTable::buildRawObjStm(int32_t streamNum) {
+    auto raw = std::make_shared<CRawObjStm>();
+    raw->streamNum = streamNum;
+    if (streamNum < 0 || streamNum >= size()) return raw;
+    CPdfObject stream = readObject(streamNum, 0);
+    if (!stream.isStream() || !stream.getStream()->dictionary()) return raw;
+    const CPdfDict& dict = *stream.getStream()->dictionary();
+    CPdfObject n = dict.get("N"), first = dict.get("First");
+    if (!n.isInt() || n.getInt() <= 0 || !first.isInt() || first.getInt() < 0) return raw;
+
+    std::string bytes;
+    CPdfStream& s = *stream.getStream();
+    for (int c = s.getChar(); c >= 0; c = s.getChar()) {
+        if (static_cast<int64_t>(bytes.size()) >= limits::kMaxObjStmBytes) return raw;
+        bytes.push_back(static_cast<char>(c));
+    }
+    auto data = CFileData::fromBytes(std::move(bytes));
+
+    auto header = std::make_shared<CFileStream>(data, 0, first.getInt(), CPdfObject::makeNull());
+    CPdfParser parser(nullptr, header);
+    std::vector<int32_t> numbers, offsets;
+    for (int32_t i = 0; i < n.getInt(); ++i) {
+        CPdfObject num = parser.nextObject();
+        CPdfObject off = parser.nextObject();
+        if (!num.isInt() || !off.isInt()) return raw;
+        numbers.push_back(num.getInt());
+        offsets.push_back(off.getInt());
+    }
+    raw->first = first.getInt();
+    raw->bytes = std::move(data);
+    raw->numbers = std::move(numbers);
+    raw->offsets = std::move(offsets);
+    return raw;
+}
+
+}  // namespace quillon

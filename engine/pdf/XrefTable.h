@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/pdf/FileData.h"
+#include "engine/pdf/FileStream.h"
+#include "engine/pdf/ObjStmCache.h"
+#include "engine/pdf/PdfObject.h"
+#include "engine/pdf/RawObjStm.h"
+#include "engine/pdf/XrefEntry.h"
+
+namespace quillon {
+
+class CPdfDict;
+class CPdfParser;
+
+// The cross-reference data of one document: every section reachable from "startxref" through Prev
+// (classic tables and cross-reference streams), the newest trailer, and object lookup by number,
+// plain or out of an object stream. Damaged structure is refused, never reconstructed.
+class CXrefTable {
+public:
+    CXrefTable() = default;
+    ~CXrefTable();
+    CXrefTable(const CXrefTable&) = delete;
+    CXrefTable& operator=(const CXrefTable&) = delete;
+
+    // Reads all sections and the trailer from the whole-file stream (whose start is the header).
+    void open(std::shared_ptr<CFileStream> file);
+
+    // The object (num, gen); null when it cannot be found or does not match. Throws
+    // "Corrupted PDF file" for a number outside the table.
+    CPdfObject readObject(int32_t num, int32_t gen);
+
+    // The bytes of compressed object `num` inside its object stream; nothing when not found, or when
+    // gen is not 0. Throws "Corrupted PDF file" for a number outside the table.
+    std::optional<std::string_view> rawCompressedText(int32_t num, int32_t gen);
+
+    const std::vector<XrefEntry>& entries() const { return entries_; }
+    int32_t size() const { return static_cast<int32_t>(entries_.size()); }
+    int32_t rootNum() const { return rootNum_; }
+    int32_t rootGen() const { return rootGen_; }
+    int32_t infoNum() const { return infoNum_; }
+    int32_t infoGen() const { return infoGen_; }
+    const CPdfObject& trailer() const { return trailer_; }
+    int64_t startOffset() const { return file_ ? file_->startOffset() : 0; }
+    int64_t startxrefOffset() const { return startxref_; }
+    const std::shared_ptr<const CFileData>& fileData() const { return file_->file(); }
+
+private:
+    int64_t findStartxref() const;
+    std::optional<int64_t> readSection(int64_t offset);
+    std::optional<int64_t> readTable(CPdfParser& parser);
+    std::optional<int64_t> readStream(CPdfParser& parser, bool asHybridPart);
+    void readHybridStream(int64_t offset, const std::vector<int32_t>& freedHere);
+    void readStreamSubsection(CPdfStream& stream, const int64_t widths[3], int64_t first, int64_t count);
+    void grow(int64_t count, const char* failure);
+    void readTrailerReferences();
+    std::unique_ptr<CPdfParser> parserAt(int64_t offset, CXrefTable* owner);
+    std::shared_ptr<const CObjStmCache> buildObjStmCache(int32_t streamNum);
+    std::shared_ptr<const CRawObjStm> buildRawObjStm(int32_t streamNum);
+    CPdfObject readObjectUnguarded(int32_t num, int32_t gen);
+
+    std::shared_ptr<CFileStream> file_;
+    std::vector<XrefEntry> entries_;
+    int32_t rootNum_ = 0;
+    int32_t rootGen_ = 0;
+    int32_t infoNum_ = 0;
+    int32_t infoGen_ = 0;
+    CPdfObject trailer_;
+    int64_t startxref_ = 0;
+    std::shared_ptr<const CObjStmCache> objStmCache_;
+    std::shared_ptr<const CRawObjStm> rawObjStmCache_;
+    int readDepth_ = 0;
+};
+
+}  // namespace quillon
