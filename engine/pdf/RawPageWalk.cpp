@@ -12,6 +12,12 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Index of the end of line that closes a comment starting at `i` ("%" runs to CR or LF).
+size_t skipComment(std::string_view text, size_t i) {
+    while (i < text.size() && text[i] != '\r' && text[i] != '\n') ++i;
+    return i;
+}
+
 class Walker {
 public:
     Walker(CXrefTable& xref, PageBoxTable& table) : xref_(xref), table_(table) {}
@@ -47,6 +53,8 @@ void Walker::node(std::string_view text, bool isArray, const InheritedBoxes& inh
     for (size_t i = start; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '/' || c == ']') break;
+        // Digits in a comment are not kids.
+        if (c == '%') i = skipComment(text, i);
         if (!isDigit(c)) continue;
         int64_t value = 0;
         for (; i < text.size() && isDigit(text[i]); ++i)
@@ -91,6 +99,8 @@ std::optional<PageBox> rawBoxAfterKey(std::string_view text, std::string_view ke
     PageBox box{};
     int count = 0;
     for (++i; i < text.size() && text[i] != ']';) {
+        if (text[i] == '%') i = skipComment(text, i);
+        if (i >= text.size()) break;
         if (!isDigit(text[i]) && !(text[i] == '.' && i + 1 < text.size() && isDigit(text[i + 1]))) {
             ++i;
             continue;
