@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cli/InspectCommand.h"
+#include "cli/JobCommand.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -10,6 +11,5 @@ int main(int argc, char** argv) {
         args.erase(args.begin());
         return quillon::cli::runInspect(args, std::cout, std::cerr);
     }
-    std::cerr << "usage: quillon inspect FILE [--object N] [--all-objects] [--box-table]\n";
-    return 2;
+    return quillon::cli::runJobCommand(args, std::cout, std::cerr);
 }

@@ -8,10 +8,15 @@ namespace quillon::limits {
 
 // Nested arrays and dictionaries read by the parser; deeper nesting reads as an error object.
 inline constexpr int kMaxNesting = 256;
-// Highest object count a cross-reference section may declare (the format's own implementation limit).
+// Highest object count a cross-reference section may declare (the format's own implementation limit);
+// it also bounds the entries of all subsections of one cross-reference stream together.
 inline constexpr int64_t kMaxObjectCount = 8'388'608;
 // Nested object reads (a stream Length that is a reference, an object inside an object stream, ...).
 inline constexpr int kMaxReadDepth = 32;
+// Object reads that one read may set off (stream Lengths, filter parameters, object streams). Nested
+// reads branch (an array of streams whose Lengths are references), so depth alone does not bound the
+// work; beyond this the further reads are null.
+inline constexpr int kMaxNestedReads = 256;
 // Depth of a page tree, counted in Pages nodes from the root.
 inline constexpr int kMaxPageTreeDepth = 256;
 // Decoded size of one object stream held in memory for raw text access.

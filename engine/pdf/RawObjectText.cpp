@@ -61,10 +61,12 @@ std::optional<std::string> rawObjectText(CXrefTable& xref, int32_t num) {
         result.append(" 0 obj\r").append(*text).append(" endobj\r");
         return result;
     }
-    if (entry.type != 1 || entry.offset < 0) return std::nullopt;
+    if (entry.type != 1) return std::nullopt;
     const CFileData& file = *xref.fileData();
-    const int64_t header = xref.startOffset() + entry.offset;
-    if (header >= file.size()) return std::nullopt;
+    // Only the object's own header starts its text: an entry that points elsewhere copies nothing.
+    std::optional<int64_t> located = xref.locateObject(num);
+    if (!located) return std::nullopt;
+    const int64_t header = *located;
     int64_t end = findInFile(file, header, kEndobj);
     if (end == 0) return std::nullopt;
     // A stream's data may hold the bytes "endobj"; skip the data by its Length and look again.

@@ -1,6 +1,7 @@
 #include "engine/pdf/XrefTable.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
@@ -17,6 +18,8 @@ namespace quillon {
 namespace {
 
 constexpr std::string_view kStartxref = "startxref";
+// How far from a wrong offset an object's header is looked for.
+constexpr int64_t kHeaderSearchRadius = 1024;
 constexpr int64_t kTailBytes = 1023;
 
 // Counts nested object reads, so that references that lead back into themselves (a Length that is
@@ -169,15 +172,20 @@ std::optional<int64_t> CXrefTable::readStream(CPdfParser& parser, bool asHybridP
             throw CPdfException("W item of xref Stream is wrong type");
         widths[i] = width.getInt();
     }
+    // Entries of no width store no offset and cost no data, so nothing would bound how many are read.
+    if (widths[0] + widths[1] + widths[2] == 0) throw CPdfException("W item of xref Stream is wrong type");
 
     data.reset();
     CPdfObject index = dict.getRaw("Index");
     if (index.isArray()) {
         const CPdfArray& pairs = *index.getArray();
+        int64_t total = 0;
         for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
             CPdfObject first = pairs.at(i), count = pairs.at(i + 1);
             if (!first.isInt() || !count.isInt()) throw CPdfException("Index item of xref Stream is wrong type");
             if (first.getInt() < 0 || count.getInt() < 0) throw CPdfException(kBad);
+            total += count.getInt();
+            if (total > limits::kMaxObjectCount) throw CPdfException(kBad);
             readStreamSubsection(data, widths, first.getInt(), count.getInt());
         }
     } else {
@@ -236,9 +244,61 @@ void CXrefTable::readTrailerReferences() {
     trailer_.getDict()->setTable(this);
 }
 
+namespace {
+
+bool isDigitByte(char c) { return c >= '0' && c <= '9'; }
+
+// True when `text` at `pos` holds the header "num gen obj" (whitespace runs between the parts).
+bool headerAt(std::string_view text, size_t pos, int32_t num, int32_t gen) {
+    auto number = [&](int64_t expected) {
+        if (pos >= text.size() || !isDigitByte(text[pos])) return false;
+        int64_t value = 0;
+        while (pos < text.size() && isDigitByte(text[pos]) && value <= INT32_MAX) value = value * 10 + (text[pos++] - '0');
+        return value == expected;
+    };
+    auto spaces = [&] {
+        size_t start = pos;
+        while (pos < text.size() && isPdfWhitespace(static_cast<uint8_t>(text[pos]))) ++pos;
+        return pos > start;
+    };
+    if (!number(num) || !spaces() || !number(gen) || !spaces()) return false;
+    if (text.substr(pos, 3) != "obj") return false;
+    return pos + 3 >= text.size() || !isPdfRegular(static_cast<uint8_t>(text[pos + 3]));
+}
+
+}  // namespace
+
+std::optional<int64_t> CXrefTable::locateObject(int32_t num) {
+    if (num < 0 || num >= size() || entries_[num].type != 1) return std::nullopt;
+    XrefEntry& e = entries_[num];
+    std::string_view text = file_->file()->view();
+    const int64_t at = startOffset() + e.offset;
+    if (e.offset >= 0 && at < static_cast<int64_t>(text.size())) {
+        int64_t p = at;
+        while (p < static_cast<int64_t>(text.size()) && isPdfWhitespace(static_cast<uint8_t>(text[p]))) ++p;
+        if (headerAt(text, static_cast<size_t>(p), num, e.generation)) return p;
+    }
+    // The nearest "num gen obj" that starts a token, within the search radius.
+    const std::string pattern = std::to_string(num) + " " + std::to_string(e.generation) + " obj";
+    const int64_t from = std::max<int64_t>(0, at - kHeaderSearchRadius);
+    const int64_t to = std::min<int64_t>(static_cast<int64_t>(text.size()), at + kHeaderSearchRadius + static_cast<int64_t>(pattern.size()));
+    std::optional<int64_t> best;
+    for (size_t hit = from < to ? text.substr(0, to).find(pattern, from) : std::string_view::npos; hit != std::string_view::npos;
+         hit = text.substr(0, to).find(pattern, hit + 1)) {
+        if (hit > 0 && isPdfRegular(static_cast<uint8_t>(text[hit - 1]))) continue;
+        if (!headerAt(text, hit, num, e.generation)) continue;
+        const int64_t h = static_cast<int64_t>(hit);
+        if (!best || std::llabs(h - at) < std::llabs(*best - at)) best = h;
+    }
+    if (best && *best - startOffset() <= INT32_MAX) e.offset = static_cast<int32_t>(*best - startOffset());
+    return best;
+}
+
 CPdfObject CXrefTable::readObject(int32_t num, int32_t gen) {
     if (num < 0 || num >= size()) throw CPdfException("Corrupted PDF file");
     ReadDepthGuard guard(readDepth_);
+    if (readDepth_ == 1) nestedReads_ = 0;
+    else if (++nestedReads_ > limits::kMaxNestedReads) return CPdfObject::makeNull();
     if (guard.exceeded()) return CPdfObject::makeNull();
     return readObjectUnguarded(num, gen);
 }
@@ -246,8 +306,9 @@ CPdfObject CXrefTable::readObject(int32_t num, int32_t gen) {
 CPdfObject CXrefTable::readObjectUnguarded(int32_t num, int32_t gen) {
     const XrefEntry e = entries_[num];
     if (e.type == 1 && e.generation == gen) {
-        if (e.offset < 0 || startOffset() + e.offset >= file_->file()->size()) return CPdfObject::makeNull();
-        auto parser = parserAt(e.offset, this);
+        std::optional<int64_t> header = locateObject(num);
+        if (!header) return CPdfObject::makeNull();
+        auto parser = parserAt(*header - startOffset(), this);
         CPdfObject n = parser->nextObject();
         CPdfObject g = parser->nextObject();
         CPdfObject obj = parser->nextObject();

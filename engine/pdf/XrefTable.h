@@ -39,6 +39,11 @@ public:
     // gen is not 0. Throws "Corrupted PDF file" for a number outside the table.
     std::optional<std::string_view> rawCompressedText(int32_t num, int32_t gen);
 
+    // Where the header "num gen obj" of in-use object `num` starts in the file: at its entry's offset,
+    // or, when the entry is a little off (a common writer fault), at the nearest such header close
+    // by; the entry is corrected then. Nothing when no header is found.
+    std::optional<int64_t> locateObject(int32_t num);
+
     const std::vector<XrefEntry>& entries() const { return entries_; }
     int32_t size() const { return static_cast<int32_t>(entries_.size()); }
     int32_t rootNum() const { return rootNum_; }
@@ -75,6 +80,7 @@ private:
     std::shared_ptr<const CObjStmCache> objStmCache_;
     std::shared_ptr<const CRawObjStm> rawObjStmCache_;
     int readDepth_ = 0;
+    int nestedReads_ = 0;  // reads set off by the outermost read in progress
 };
 
 }  // namespace quillon

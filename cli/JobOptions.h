@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "frontend/model/EngineJob.h"
+
+namespace quillon::cli {
+
+// A parsed command line for a job: what to send to the engine and which files to run it on.
+struct JobOptions {
+    model::EngineJob job;
+    std::vector<std::string> files;  // IN OUT, or LIST FOLDER with `list`
+    bool list = false;
+    bool verbose = false;
+    bool help = false;
+};
+
+// Parses the job options; on bad usage returns false with the reason in `error`.
+bool parseJobOptions(const std::vector<std::string>& args, JobOptions& options, std::string& error);
+
+// The usage text: every option with its default.
+std::string jobUsage();
+
+}  // namespace quillon::cli

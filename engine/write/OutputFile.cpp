@@ -1,0 +1,96 @@
+#include "engine/write/OutputFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/pdf/PdfException.h"
+
+namespace quillon {
+
+namespace {
+
+constexpr size_t kBufferSize = 1 << 20;
+
+// Folder and name of a path; "/" and "\" both separate.
+std::pair<std::string, std::string> splitPath(const std::string& path) {
+    size_t slash = path.find_last_of("/\\");
+    if (slash == std::string::npos) return {".", path};
+    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+}  // namespace
+
+COutputFile::COutputFile(std::string target) : target_(std::move(target)), buffer_(kBufferSize) {
+    auto [folder, name] = splitPath(target_);
+    if (name.empty()) throw CPdfException("Output file create error");
+    std::string pattern = folder + "/." + name + ".XXXXXX";
+    fd_ = ::mkstemp(pattern.data());
+    if (fd_ < 0) throw CPdfException("Output file create error");
+    tempPath_ = pattern;
+    // mkstemp makes the file private; the output gets the permissions a newly created file would.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd_, 0666 & ~mask);
+}
+
+COutputFile::~COutputFile() { discard(); }
+
+void COutputFile::write(std::string_view bytes) {
+    position_ += static_cast<int64_t>(bytes.size());
+    if (bytes.size() >= buffer_.size()) {
+        flush();
+        for (size_t done = 0; done < bytes.size();) {
+            ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) throw CPdfException("Output file write error");
+            done += static_cast<size_t>(n);
+        }
+        return;
+    }
+    if (used_ + bytes.size() > buffer_.size()) flush();
+    std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+}
+
+void COutputFile::writeNumber(int64_t value) {
+    char text[24];
+    int n = std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value));
+    write(std::string_view(text, static_cast<size_t>(n)));
+}
+
+void COutputFile::flush() {
+    if (fd_ < 0) throw CPdfException("Output file write error");
+    for (size_t done = 0; done < used_;) {
+        ssize_t n = ::write(fd_, buffer_.data() + done, used_ - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw CPdfException("Output file write error");
+        done += static_cast<size_t>(n);
+    }
+    used_ = 0;
+}
+
+void COutputFile::commit() {
+    flush();
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 || std::rename(tempPath_.c_str(), target_.c_str()) != 0) {
+        ::unlink(tempPath_.c_str());
+        tempPath_.clear();
+        throw CPdfException("Output file write error");
+    }
+    tempPath_.clear();
+}
+
+void COutputFile::discard() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+    tempPath_.clear();
+}
+
+}  // namespace quillon

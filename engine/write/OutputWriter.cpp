@@ -1,0 +1,98 @@
+#include "engine/write/OutputWriter.h"
+
+#include <cstdio>
+#include <limits>
+
+#include "engine/pdf/FileData.h"
+#include "engine/pdf/PdfException.h"
+#include "engine/pdf/XrefTable.h"
+
+namespace quillon {
+
+COutputWriter::COutputWriter(COutputFile& out, CXrefTable& xref)
+    : out_(out), xref_(xref), entries_(static_cast<size_t>(xref.size())) {}
+
+void COutputWriter::copyPrefix() {
+    const CFileData& file = *xref_.fileData();
+    const int64_t header = xref_.startOffset();
+    int64_t first = std::numeric_limits<int64_t>::max();
+    for (const XrefEntry& e : xref_.entries())
+        if (e.type == 1 && e.offset > 0 && e.offset < first) first = e.offset;
+
+    std::string_view prefix;
+    if (first != std::numeric_limits<int64_t>::max() && header + first <= file.size()) {
+        prefix = file.slice(header, header + first);
+    } else {
+        // No object gives the prefix's end: the header line alone.
+        std::string_view rest = file.slice(header, file.size());
+        size_t eol = rest.find_first_of("\r\n");
+        size_t end = eol == std::string_view::npos ? rest.size() : eol + 1;
+        if (eol != std::string_view::npos && rest[eol] == '\r' && eol + 1 < rest.size() && rest[eol + 1] == '\n') ++end;
+        prefix = rest.substr(0, end);
+    }
+    out_.write(prefix);
+}
+
+int32_t COutputWriter::beginNewObject() {
+    const int32_t num = static_cast<int32_t>(entries_.size());
+    entries_.push_back(Entry{out_.position(), 0, true});
+    out_.writeNumber(num);
+    return num;
+}
+
+void COutputWriter::beginInputObject(int32_t num) {
+    const XrefEntry& in = xref_.entries()[num];
+    entries_[num] = Entry{out_.position(), in.type == 1 ? in.generation : 0, true};
+}
+
+void COutputWriter::copyObject(int32_t num, std::string_view text) {
+    beginInputObject(num);
+    out_.write(text);
+}
+
+void COutputWriter::clearWrittenMarks() {
+    for (Entry& e : entries_) e.written = false;
+}
+
+void COutputWriter::writeXrefSection() {
+    out_.write("xref\n0 ");
+    out_.writeNumber(static_cast<int64_t>(entries_.size()));
+    out_.write("\r");
+    std::string table;
+    table.reserve(entries_.size() * 20);
+    table.append("0000000000 65535 f \r");
+    char line[32];
+    for (size_t n = 1; n < entries_.size(); ++n) {
+        const Entry& e = entries_[n];
+        if (e.offset > kMaxOffset) throw CPdfException("Output file too large");
+        std::snprintf(line, sizeof line, "%010lld %05d %c \r", static_cast<long long>(e.written ? e.offset : 0),
+                      e.written ? e.generation : 0, e.written ? 'n' : 'f');
+        table.append(line, 20);
+    }
+    out_.write(table);
+}
+
+void COutputWriter::writeTrailer(int64_t xrefPosition) {
+    if (xrefPosition > kMaxOffset) throw CPdfException("Output file too large");
+    // Root and Info keep the generation their objects were copied with.
+    auto generationOf = [&](int32_t num) { return isWritten(num) ? entries_[num].generation : 0; };
+    out_.write("trailer\n<<\n/Size ");
+    out_.writeNumber(static_cast<int64_t>(entries_.size()));
+    out_.write("\n/Root ");
+    out_.writeNumber(xref_.rootNum());
+    out_.write(" ");
+    out_.writeNumber(generationOf(xref_.rootNum()));
+    out_.write(" R\n");
+    if (xref_.infoNum() > 0) {
+        out_.write("/Info ");
+        out_.writeNumber(xref_.infoNum());
+        out_.write(" ");
+        out_.writeNumber(generationOf(xref_.infoNum()));
+        out_.write(" R\n");
+    }
+    out_.write(">>\nstartxref\n");
+    out_.writeNumber(xrefPosition);
+    out_.write("\n%%EOF");
+}
+
+}  // namespace quillon
