@@ -3,8 +3,8 @@
 
 bench_dir="$root/build/bench"
 large_pdf="$bench_dir/large.pdf"
-# QUILLON may name another build of the command-line program (e.g. build-asan/cli/quillon).
-quillon="${QUILLON:-$root/build/cli/quillon}"
+# QUILLON may name another build of the command-line program (e.g. build-asan/bin/quillon).
+quillon="${QUILLON:-$root/build/bin/quillon}"
 
 # need_tool <program> <Debian package>: installs the package when the program is missing.
 need_tool() {

@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
-# Builds the project and shows the sample PDF's page list through the inspection command.
+# Builds the project and runs the main job on the sample PDF: a plain rewrite through the engine
+# (every page copied), then the reader's view of the result.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh" "$root/build"
-"$root/build/cli/quillon" inspect "$root/samples/sample.pdf"
+out="$root/build/demo"
+mkdir -p "$out"
+"$root/build/bin/quillon" -v --mode copy "$root/samples/sample.pdf" "$out/sample-out.pdf"
+echo
+"$root/build/bin/quillon" inspect "$out/sample-out.pdf"
+qpdf --check "$out/sample-out.pdf" | tail -n 1
+echo "Output: $out/sample-out.pdf"
