@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Bounds that keep hostile files from exhausting the stack, memory or time. Values beyond them are
@@ -21,6 +22,8 @@ inline constexpr int kMaxNestedReads = 256;
 inline constexpr int kMaxPageTreeDepth = 256;
 // Decoded size of one object stream held in memory for raw text access.
 inline constexpr int64_t kMaxObjStmBytes = int64_t{512} << 20;
+// Object streams kept decoded at once (parsed, and as raw text).
+inline constexpr size_t kObjStmCacheSlots = 8;
 // Row predictor parameters.
 inline constexpr int kMaxPredictorColors = 32;
 inline constexpr int kMaxPredictorColumns = 1 << 24;

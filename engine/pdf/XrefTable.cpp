@@ -266,6 +266,22 @@ bool headerAt(std::string_view text, size_t pos, int32_t num, int32_t gen) {
     return pos + 3 >= text.size() || !isPdfRegular(static_cast<uint8_t>(text[pos + 3]));
 }
 
+// The cached entry for object stream `streamNum`, moved to the front; built and put in front (the
+// oldest dropped) when it is not cached. The returned pointer stays valid whatever the cache does next.
+template <typename Entry, typename Build>
+std::shared_ptr<const Entry> cachedStream(std::vector<std::shared_ptr<const Entry>>& cache, int32_t streamNum,
+                                          Build build) {
+    for (size_t i = 0; i < cache.size(); ++i) {
+        if (cache[i]->streamNum != streamNum) continue;
+        std::rotate(cache.begin(), cache.begin() + static_cast<std::ptrdiff_t>(i), cache.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        return cache.front();
+    }
+    std::shared_ptr<const Entry> built = build();
+    if (cache.size() >= limits::kObjStmCacheSlots) cache.pop_back();
+    cache.insert(cache.begin(), built);
+    return built;
+}
+
 }  // namespace
 
 std::optional<int64_t> CXrefTable::locateObject(int32_t num) {
@@ -318,11 +334,8 @@ CPdfObject CXrefTable::readObjectUnguarded(int32_t num, int32_t gen) {
     }
     if (e.type == 2) {
         if (e.offset == num) return CPdfObject::makeNull();  // an object stream cannot hold itself
-        if (!objStmCache_ || objStmCache_->streamNum != e.offset) {
-            auto built = buildObjStmCache(e.offset);
-            objStmCache_ = std::move(built);
-        }
-        return objStmCache_->get(e.generation, num);
+        auto cache = cachedStream(objStmCache_, e.offset, [&] { return buildObjStmCache(e.offset); });
+        return cache->get(e.generation, num);
     }
     return CPdfObject::makeNull();
 }
@@ -376,8 +389,8 @@ std::optional<std::string_view> CXrefTable::rawCompressedText(int32_t num, int32
     if (gen != 0) return std::nullopt;
     const XrefEntry& e = entries_[num];
     if (e.type != 2 || e.offset == num) return std::nullopt;
-    if (!rawObjStmCache_ || rawObjStmCache_->streamNum != e.offset) rawObjStmCache_ = buildRawObjStm(e.offset);
-    return rawObjStmCache_->objectText(e.generation, num);
+    auto raw = cachedStream(rawObjStmCache_, e.offset, [&] { return buildRawObjStm(e.offset); });
+    return raw->objectText(e.generation, num);
 }
 
 std::shared_ptr<const CRawObjStm> CXrefTable::buildRawObjStm(int32_t streamNum) {

@@ -77,8 +77,10 @@ private:
     int32_t infoGen_ = 0;
     CPdfObject trailer_;
     int64_t startxref_ = 0;
-    std::shared_ptr<const CObjStmCache> objStmCache_;
-    std::shared_ptr<const CRawObjStm> rawObjStmCache_;
+    // The object streams read last, most recent first: page-tree walks and copies move between a few
+    // object streams at a time, and each would otherwise be decoded again on every switch.
+    std::vector<std::shared_ptr<const CObjStmCache>> objStmCache_;
+    std::vector<std::shared_ptr<const CRawObjStm>> rawObjStmCache_;
     int readDepth_ = 0;
     int nestedReads_ = 0;  // reads set off by the outermost read in progress
 };
