@@ -1,0 +1,10 @@
+#include "engine/com/ModuleState.h"
+
+namespace quillon::com {
+
+ModuleState& ModuleState::instance() {
+    static ModuleState state;
+    return state;
+}
+
+}  // namespace quillon::com
