@@ -121,7 +121,7 @@ class ServerModule : public testing::Test {
     void* handle = dlopen(QUILLON_MODULE_FILE, RTLD_NOW | RTLD_LOCAL);
 };
 
-TEST_F(ServerModule, ExportsOnlyTheFourEntryPoints) {
+TEST_F(ServerModule, ExportsTheFourEntryPoints) {
     for (const char* name :
          {kDllCanUnloadNow, kDllGetClassObject, kDllRegisterServer, kDllUnregisterServer}) {
         EXPECT_NE(dlsym(handle, name), nullptr) << name;
