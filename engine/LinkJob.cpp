@@ -1,8 +1,14 @@
 #include "engine/LinkJob.h"
 
+#include <ctime>
+#include <random>
+
 #include "engine/TraceSink.h"
 #include "engine/pdf/PdfException.h"
 #include "engine/pdf/RawObjectText.h"
+#include "engine/text/FontMetricsTable.h"
+#include "engine/write/LinkAnnotation.h"
+#include "engine/write/TextStamp.h"
 
 namespace quillon {
 
@@ -32,9 +38,49 @@ std::string expandFilePlaceholders(const std::string& text, const std::string& i
     return result;
 }
 
+namespace {
+
+StampSettings stampSettingsOf(const JobSettings& s) {
+    StampSettings stamp;
+    stamp.text = s.strText;
+    stamp.font = s.font;
+    stamp.fontfile = s.fontfile;
+    stamp.color = static_cast<uint32_t>(s.color);
+    stamp.fontSize = s.fontSize;
+    stamp.fontAngle = s.fontAngle;
+    stamp.noforce = s.noforce != 0;
+    stamp.posh = s.posh;
+    stamp.posv = s.posv;
+    stamp.flipv = s.flipv != 0;
+    stamp.fliph = s.fliph != 0;
+    stamp.align = s.align;
+    stamp.lineThickness = s.strLineThickness;
+    stamp.linkcolor = static_cast<uint32_t>(s.linkcolor);
+    return stamp;
+}
+
+LinkLook linkLookOf(const JobSettings& s) {
+    LinkLook look;
+    look.highlightStyle = s.strHighlightStyle;
+    look.linkType = s.strLinkType;
+    look.lineThickness = s.strLineThickness;
+    look.lineStyle = s.strLineStyle;
+    look.linkAction = s.strLinkAction;
+    look.linkcolor = static_cast<uint32_t>(s.linkcolor);
+    look.extendBoxWidth = s.extendBoxWidth;
+    look.extendBoxHeight = s.extendBoxHeight;
+    look.extendBoxLeft = s.extendBoxLeft;
+    look.extendBoxBottom = s.extendBoxBottom;
+    return look;
+}
+
+}  // namespace
+
 LinkJob::LinkJob(const JobSettings& settings, std::string input, std::string output)
     : settings_(settings), input_(std::move(input)), output_(std::move(output)) {
     settings_.strText = expandFilePlaceholders(settings_.strText, input_);
+    stamp_ = stampSettingsOf(settings_);
+    look_ = linkLookOf(settings_);
 }
 
 void LinkJob::process() {
@@ -58,6 +104,10 @@ void LinkJob::process() {
     pageBoxes_ = doc_.pageBoxTable();
     for (size_t i = 0; i < pageBoxes_.entries.size(); ++i)
         pageOfObject_.emplace(pageBoxes_.entries[i].objectNumber, static_cast<int32_t>(i + 1));
+    for (const CPageRecord& record : doc_.pageList().pages()) recordOfObject_.emplace(record.objectNumber, &record);
+    updater_ = std::make_unique<CPageUpdater>(*writer_, doc_.xref());
+
+    if (settings_.add) prepareStampFont();
 
     copyObjects();
 
@@ -90,7 +140,7 @@ void LinkJob::clampPageRange() {
 void LinkJob::copyObjects() {
     CXrefTable& xref = doc_.xref();
     for (int32_t n = 0; n < xref.size(); ++n) {
-        if (!xref.entries()[n].inUse() || writer_->isWritten(n)) continue;
+        if (!xref.entries()[n].inUse() || writer_->isWritten(n) || dropped_.count(n)) continue;
         std::optional<std::string> text = rawObjectText(xref, n);
         if (!text || text->empty() || isObjectStream(*text)) continue;
         auto page = pageOfObject_.find(n);
@@ -109,11 +159,59 @@ void LinkJob::traceProgressDot() {
     }
 }
 
-// A page of the range goes to the first mode whose flag is set. The modes' page work plugs in here;
-// a page that no mode changes is copied unchanged.
-void LinkJob::writePageInRange(int32_t num, int32_t /*page*/, const std::string& text) {
+// A page of the range goes to the first mode whose flag is set; a page that no mode changes is
+// copied unchanged.
+void LinkJob::writePageInRange(int32_t num, int32_t page, const std::string& text) {
     traceProgressDot();
-    writer_->copyObject(num, text);
+    if (settings_.add)
+        stampPage(num, page, text);
+    else if (settings_.remove)
+        removeLinks(num, text);
+    else
+        writer_->copyObject(num, text);
+}
+
+void LinkJob::prepareStampFont() {
+    FontMetricsTable::process().loadFontsFile(settings_.fontfile, [](std::string_view t) { trace(t); });
+    // A resource name of its own per output file; the generator is local to the job, so no job
+    // changes what a later one gets.
+    std::mt19937 random(static_cast<std::mt19937::result_type>(std::time(nullptr)));
+    fontResource_ = "F" + std::to_string(random() % 1000000);
+    const std::string descriptor = writeFontDescriptor(settings_.font);
+    const int32_t descriptorNum = writer_->beginNewObject();
+    out_->write(descriptor);
+    const std::string font = writeFontObject(settings_.font, fontResource_, descriptorNum);
+    fontNum_ = writer_->beginNewObject();
+    out_->write(font);
+    trace("\nUsing font: " + settings_.font + "\n");
+}
+
+void LinkJob::stampPage(int32_t num, int32_t page, const std::string& text) {
+    const PageBox& box = pageBoxes_.entries[static_cast<size_t>(page - 1)].box;
+    auto record = recordOfObject_.find(num);
+    if (record == recordOfObject_.end()) throw CPdfException("PDF file was damaged");
+    const int32_t rotation = record->second->rotation;
+
+    StampPageObjects objects;
+    objects.fontResource = fontResource_;
+    objects.fontNum = fontNum_;
+    const std::string link = writeStampLink(stamp_, look_, settings_.strLink, box, rotation);
+    objects.linkNum = writer_->beginNewObject();
+    out_->write(link);
+    const std::string content = writeStampContent(stamp_, box, rotation, fontResource_);
+    objects.contentNum = writer_->beginNewObject();
+    out_->write(content);
+    updater_->updateStampPage(num, text, *record->second, objects);
+}
+
+void LinkJob::removeLinks(int32_t num, const std::string& text) {
+    LinkRemoval removal;
+    removal.link = settings_.strLink;
+    removal.textLink = settings_.strTextLink;
+    for (int32_t gone : updater_->removeLinksFromPage(num, text, removal)) {
+        dropped_.insert(gone);
+        writer_->markFree(gone);
+    }
 }
 
 }  // namespace quillon

@@ -4,11 +4,14 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/JobSettings.h"
 #include "engine/pdf/PdfDocument.h"
 #include "engine/write/OutputFile.h"
 #include "engine/write/OutputWriter.h"
+#include "engine/write/PageUpdate.h"
+#include "engine/write/StampSettings.h"
 
 namespace quillon {
 
@@ -28,6 +31,9 @@ private:
     void clampPageRange();
     void copyObjects();
     void writePageInRange(int32_t num, int32_t page, const std::string& text);
+    void prepareStampFont();
+    void stampPage(int32_t num, int32_t page, const std::string& text);
+    void removeLinks(int32_t num, const std::string& text);
     void traceProgressDot();
     bool inRange(int32_t page) const { return page >= settings_.startPage && page <= settings_.endPage; }
 
@@ -39,6 +45,13 @@ private:
     std::unique_ptr<COutputWriter> writer_;
     PageBoxTable pageBoxes_;
     std::unordered_map<int32_t, int32_t> pageOfObject_;  // page object number -> page number
+    std::unordered_map<int32_t, const CPageRecord*> recordOfObject_;
+    std::unordered_set<int32_t> dropped_;  // objects taken out of the document (removed links)
+    std::unique_ptr<CPageUpdater> updater_;
+    StampSettings stamp_;
+    LinkLook look_;
+    std::string fontResource_;
+    int32_t fontNum_ = 0;
     int progress_ = 0;
 };
 

@@ -54,6 +54,10 @@ void COutputWriter::clearWrittenMarks() {
     for (Entry& e : entries_) e.written = false;
 }
 
+void COutputWriter::markFree(int32_t num) {
+    if (num >= 0 && static_cast<size_t>(num) < entries_.size()) entries_[num] = Entry{};
+}
+
 void COutputWriter::writeXrefSection() {
     out_.write("xref\n0 ");
     out_.writeNumber(static_cast<int64_t>(entries_.size()));

@@ -38,6 +38,9 @@ public:
     void writeXrefSection();
     void writeTrailer(int64_t xrefPosition);
     void clearWrittenMarks();
+    // Number `num` is listed free: an object taken out of the document (its bytes, if already written,
+    // are no longer referenced).
+    void markFree(int32_t num);
 
     bool isWritten(int32_t num) const { return num >= 0 && static_cast<size_t>(num) < entries_.size() && entries_[num].written; }
     const std::vector<Entry>& entries() const { return entries_; }

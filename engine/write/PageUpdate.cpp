@@ -1,0 +1,246 @@
+#include "engine/write/PageUpdate.h"
+
+#include <strings.h>
+
+#include "engine/pdf/PageList.h"
+#include "engine/pdf/PdfArray.h"
+#include "engine/pdf/PdfDict.h"
+#include "engine/pdf/PdfException.h"
+#include "engine/pdf/RawObjectText.h"
+#include "engine/pdf/XrefTable.h"
+#include "engine/write/OutputWriter.h"
+#include "engine/write/PdfSerializer.h"
+#include "engine/write/RawSyntax.h"
+
+namespace quillon {
+
+namespace rs = rawsyntax;
+
+namespace {
+
+std::string refText(int32_t num) { return std::to_string(num) + " 0 R"; }
+
+// Inserts `piece` just after the first "<<" of an object's text (the opening of its dictionary).
+void insertAfterDictOpen(std::string& text, const std::string& piece) {
+    size_t open = rs::find(text, "<<");
+    if (open != rs::npos) text.insert(open + 2, piece);
+}
+
+// The position of `key` among the page dictionary's own keys (the object's first dictionary).
+size_t pageKey(const std::string& text, std::string_view key) { return rs::findDictKey(text, rs::find(text, "<<"), key); }
+
+// The "[" that opens the array value of the page's `key`, or npos.
+size_t arrayOfKey(const std::string& text, std::string_view key) {
+    size_t k = pageKey(text, key);
+    if (k == rs::npos) return rs::npos;
+    size_t open = rs::skipSpace(text, k + key.size());
+    return open < text.size() && text[open] == '[' ? open : rs::npos;
+}
+
+// Inserts `piece` before the "]" that closes the array opened at `open`.
+void insertBeforeClose(std::string& text, size_t open, const std::string& piece) {
+    if (open == rs::npos) return;
+    size_t close = rs::closingBracket(text, open);
+    if (close != rs::npos) text.insert(close, piece);
+}
+
+// Inserts `piece` before the "]" closing the first array of an object's text.
+void insertInFirstArray(std::string& text, const std::string& piece) {
+    insertBeforeClose(text, rs::find(text, "["), piece);
+}
+
+// Inserts `piece` just after the "<<" of the dictionary value of `key` in the dictionary opened at `open`.
+void insertInDictOfKey(std::string& text, std::string_view key, size_t open, const std::string& piece) {
+    size_t k = rs::findDictKey(text, open, key);
+    if (k == rs::npos) return;
+    size_t value = rs::skipSpace(text, k + key.size());
+    if (text.compare(value, 2, "<<") == 0) text.insert(value + 2, piece);
+}
+
+// A copy of the resources dictionary with the stamp font added to its fonts.
+CPdfObject resourcesWithFont(const CPdfDict& resources, const std::string& fontResource, int32_t fontNum,
+                             CXrefTable* table) {
+    CPdfObject fonts = CPdfObject::makeDict(table);
+    fonts.getDict()->insert(fontResource, CPdfObject::makeRef(fontNum, 0));
+    CPdfObject oldFonts = resources.get("Font");
+    if (oldFonts.isDict())
+        for (const auto& [key, value] : *oldFonts.getDict()) fonts.getDict()->insert(key, value);
+    CPdfObject copy = CPdfObject::makeDict(table);
+    copy.getDict()->insert("Font", fonts);
+    for (const auto& [key, value] : resources) copy.getDict()->insert(key, value);
+    return copy;
+}
+
+}  // namespace
+
+CPdfObject CPageUpdater::parsedObject(int32_t num) {
+    const XrefEntry& e = xref_.entries().at(static_cast<size_t>(num));
+    return xref_.readObject(num, e.type == 2 ? 0 : e.generation);
+}
+
+void CPageUpdater::reemit(int32_t num, const std::function<void(std::string&)>& edit) {
+    if (num < 0 || num >= xref_.size()) throw CPdfException("Corrupted PDF file");
+    std::optional<std::string> text = rawObjectText(xref_, num);
+    if (!text) throw CPdfException("PDF file was damaged");
+    edit(*text);
+    writer_.copyObject(num, *text);
+}
+
+void CPageUpdater::updateStampPage(int32_t pageNum, std::string text, const CPageRecord& page,
+                                   const StampPageObjects& stamp) {
+    CPdfObject parsed = parsedObject(pageNum);
+    if (!parsed.isDict()) throw CPdfException("PDF file was damaged");
+    const CPdfDict& dict = *parsed.getDict();
+    const std::string content = refText(stamp.contentNum);
+
+    // Contents: the stamp's stream is drawn after what the page had.
+    CPdfObject contents = dict.getRaw("Contents");
+    if (contents.isNull()) {
+        insertAfterDictOpen(text, "/Contents " + content);
+    } else if (contents.isRef()) {
+        CPdfObject resolved = dict.get("Contents");
+        if (resolved.isStream()) {
+            // "/Contents n g R" becomes "/Contents [n g R new 0 R ]".
+            size_t k = pageKey(text, "/Contents");
+            size_t value = k == rs::npos ? rs::npos : rs::skipSpace(text, k + 9);
+            size_t end = value == rs::npos ? rs::npos : rs::skipValue(text, value);
+            if (end != rs::npos && text[end - 1] == 'R') {
+                text.insert(end, " " + content + " ]");
+                text.insert(value, "[");
+            }
+        } else if (resolved.isArray()) {
+            reemit(contents.getRefNum(), [&](std::string& t) { insertInFirstArray(t, " " + content + " "); });
+        }
+    } else if (contents.isArray()) {
+        insertBeforeClose(text, arrayOfKey(text, "/Contents"), " " + content + " ");
+    }
+
+    // Resources: the stamp font joins the page's fonts.
+    const std::string fontEntry = " /" + stamp.fontResource + " " + refText(stamp.fontNum) + " ";
+    const std::string fontDict = "/Font << /" + stamp.fontResource + " " + refText(stamp.fontNum) + " >>";
+    CPdfObject resources = dict.getRaw("Resources");
+    if (resources.isDict()) {
+        size_t at = pageKey(text, "/Resources");
+        size_t open = at == rs::npos ? rs::npos : rs::skipSpace(text, at + 10);
+        bool isDict = open != rs::npos && text.compare(open, 2, "<<") == 0;
+        CPdfObject font = resources.getDict()->getRaw("Font");
+        if (font.isNull()) {
+            if (isDict) text.insert(open + 2, fontDict);
+        } else if (font.isDict()) {
+            if (isDict) insertInDictOfKey(text, "/Font", open, fontEntry);
+        } else if (font.isRef()) {
+            reemit(font.getRefNum(), [&](std::string& t) { insertAfterDictOpen(t, fontEntry); });
+        }
+    } else if (resources.isRef()) {
+        CPdfObject resolved = dict.get("Resources");
+        CPdfObject font = resolved.isDict() ? resolved.getDict()->getRaw("Font") : CPdfObject::makeNull();
+        if (font.isRef()) reemit(font.getRefNum(), [&](std::string& t) { insertAfterDictOpen(t, fontEntry); });
+        reemit(resources.getRefNum(), [&](std::string& t) {
+            if (font.isNull()) insertAfterDictOpen(t, fontDict);
+            else if (font.isDict()) insertInDictOfKey(t, "/Font", rs::find(t, "<<"), fontEntry);
+        });
+    } else if (!page.ownResources && page.resources.isDict()) {
+        // Inherited resources: the page gets its own copy, so it keeps all it had, plus the font.
+        CPdfObject copy = resourcesWithFont(*page.resources.getDict(), stamp.fontResource, stamp.fontNum, &xref_);
+        insertAfterDictOpen(text, "/Resources " + serializePdfValue(copy));
+    }
+
+    // Annotations: the link over the stamp.
+    const std::string link = refText(stamp.linkNum);
+    CPdfObject annots = dict.getRaw("Annots");
+    if (annots.isArray()) {
+        insertBeforeClose(text, arrayOfKey(text, "/Annots"), " " + link + " ");
+    } else if (annots.isRef()) {
+        reemit(annots.getRefNum(), [&](std::string& t) { insertInFirstArray(t, " " + link + " "); });
+    } else if (annots.isNull()) {
+        insertAfterDictOpen(text, "/Annots [ " + link + " ]");
+    }
+
+    writer_.copyObject(pageNum, text);
+}
+
+void CPageUpdater::addLinksToPage(int32_t pageNum, std::string text, const std::vector<int32_t>& links) {
+    CPdfObject parsed = parsedObject(pageNum);
+    if (!parsed.isDict()) throw CPdfException("PDF file was damaged");
+    std::string refs;
+    for (int32_t n : links) refs += refText(n) + " ";
+    if (!links.empty()) {
+        CPdfObject annots = parsed.getDict()->getRaw("Annots");
+        if (annots.isArray())
+            insertBeforeClose(text, arrayOfKey(text, "/Annots"), " " + refs);
+        else if (annots.isRef())
+            reemit(annots.getRefNum(), [&](std::string& t) { insertInFirstArray(t, " " + refs); });
+        else if (annots.isNull())
+            insertAfterDictOpen(text, "/Annots [ " + refs + "]\n");
+    }
+    writer_.copyObject(pageNum, text);
+}
+
+std::vector<int32_t> CPageUpdater::removeLinksFromPage(int32_t pageNum, std::string text, const LinkRemoval& removal) {
+    std::vector<int32_t> removed;
+    CPdfObject parsed = parsedObject(pageNum);
+    if (!parsed.isDict()) throw CPdfException("PDF file was damaged");
+    CPdfObject annots = parsed.getDict()->getRaw("Annots");
+    if (annots.isArray()) {
+        size_t key = pageKey(text, "/Annots");
+        size_t open = arrayOfKey(text, "/Annots");
+        size_t close = open == rs::npos ? rs::npos : rs::closingBracket(text, open);
+        if (close != rs::npos) {
+            std::string kept = keptAnnotsArray(*annots.getArray(), removal, removed);
+            text.erase(open, close + 1 - open);
+            text.insert(key + 7, kept);
+        }
+    } else if (annots.isRef()) {
+        CPdfObject array = parsed.getDict()->get("Annots");
+        if (array.isArray()) {
+            reemit(annots.getRefNum(), [&](std::string& t) {
+                size_t open = rs::find(t, "[");
+                size_t close = open == rs::npos ? rs::npos : rs::closingBracket(t, open);
+                size_t obj = rs::find(t, "obj");
+                if (close == rs::npos || obj == rs::npos || obj > open) return;
+                std::string kept = keptAnnotsArray(*array.getArray(), removal, removed);
+                t.erase(open, close + 1 - open);
+                t.insert(obj + 3, kept);
+            });
+        }
+    }
+    writer_.copyObject(pageNum, text);
+    return removed;
+}
+
+bool CPageUpdater::isRemovedLink(const CPdfDict& annot, int32_t num, const LinkRemoval& removal) {
+    if (!annot.get("Subtype").isName("Link")) return false;
+    if (removal.link.empty() && removal.textLink.empty()) return true;
+    if (!removal.link.empty()) {
+        CPdfObject action = annot.get("A");
+        CPdfObject uri = action.isDict() ? action.getDict()->get("URI") : CPdfObject::makeNull();
+        if (uri.isString() && uri.getText().size() == removal.link.size() &&
+            strncasecmp(uri.getText().c_str(), removal.link.c_str(), removal.link.size()) == 0)
+            return true;
+    }
+    return !removal.textLink.empty() && num > 0 && removal.linksOverText.count(num) > 0;
+}
+
+std::string CPageUpdater::keptAnnotsArray(const CPdfArray& annots, const LinkRemoval& removal,
+                                          std::vector<int32_t>& removed) {
+    std::string kept = " [ ";
+    for (size_t i = 0; i < annots.size(); ++i) {
+        CPdfObject raw = annots.atRaw(i);
+        CPdfObject annot = raw.isRef() && raw.getRefNum() >= 0 && raw.getRefNum() < xref_.size()
+                               ? raw.resolve(&xref_)
+                               : raw;
+        const int32_t num = raw.isRef() ? raw.getRefNum() : 0;
+        if (annot.isDict() && isRemovedLink(*annot.getDict(), num, removal)) {
+            if (num > 0) removed.push_back(num);
+            continue;
+        }
+        if (raw.isRef())
+            kept += std::to_string(raw.getRefNum()) + " " + std::to_string(raw.getRefGen()) + " R ";
+        else
+            kept += serializePdfValue(raw) + " ";  // a direct annotation keeps its place
+    }
+    kept += "]\n";
+    return kept;
+}
+
+}  // namespace quillon

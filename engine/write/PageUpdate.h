@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/pdf/PdfObject.h"
+
+namespace quillon {
+
+class CPdfArray;
+class CPdfDict;
+class COutputWriter;
+class CXrefTable;
+struct CPageRecord;
+
+// What the adding mode gives a page: its stamp content stream, the link over the stamp, and the
+// stamp font (resource name and object number).
+struct StampPageObjects {
+    int32_t contentNum = 0;
+    int32_t linkNum = 0;
+    std::string fontResource;
+    int32_t fontNum = 0;
+};
+
+// Which links the remove mode takes off: all of them when both texts are empty; else those whose URI
+// equals `link` (ignoring case), and those listed as lying over `textLink`.
+struct LinkRemoval {
+    std::string link;
+    std::string textLink;
+    std::unordered_set<int32_t> linksOverText;
+};
+
+// Re-emits page objects edited as text: the raw bytes of the page are kept and short pieces are
+// inserted or replaced at places found by bounded searches. A search that finds nothing leaves that
+// part of the page as it was, never a broken page. Objects the page refers to (a contents array, a
+// resources or font dictionary, an annotation array) are edited the same way and written again.
+class CPageUpdater {
+public:
+    CPageUpdater(COutputWriter& writer, CXrefTable& xref) : writer_(writer), xref_(xref) {}
+
+    // The adding mode: the stamp's content stream, font and link. A page whose Resources are
+    // inherited gets its own copy of them with the stamp font added.
+    void updateStampPage(int32_t pageNum, std::string text, const CPageRecord& page, const StampPageObjects& stamp);
+    // The create mode: the page's new link annotations, in order.
+    void addLinksToPage(int32_t pageNum, std::string text, const std::vector<int32_t>& annots);
+    // The remove mode. Returns the numbers of the link annotation objects taken off, which are not to
+    // be written any more.
+    std::vector<int32_t> removeLinksFromPage(int32_t pageNum, std::string text, const LinkRemoval& removal);
+
+    // The text of the annotation array that remains after removal: " [ " then each kept element, then
+    // "]\n". Removed link numbers are appended to `removed`.
+    std::string keptAnnotsArray(const CPdfArray& annots, const LinkRemoval& removal, std::vector<int32_t>& removed);
+
+private:
+    CPdfObject parsedObject(int32_t num);
+    // Loads object `num`'s raw text, lets `edit` change it, and writes it again under its number.
+    void reemit(int32_t num, const std::function<void(std::string&)>& edit);
+    bool isRemovedLink(const CPdfDict& annot, int32_t num, const LinkRemoval& removal);
+
+    COutputWriter& writer_;
+    CXrefTable& xref_;
+};
+
+}  // namespace quillon
