@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Builds the project and runs the main job on the sample PDF: a plain rewrite through the engine
-# (every page copied), then the reader's view of the result.
+# Builds the project and runs the main job on the sample PDF: every page gets the stamp
+# "Quillon stamp" with a visible link to https://example.com/quillon over it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh" "$root/build"
 out="$root/build/demo"
 mkdir -p "$out"
-"$root/build/bin/quillon" -v --mode copy "$root/samples/sample.pdf" "$out/sample-out.pdf"
+"$root/build/bin/quillon" -v --mode add --text "Quillon stamp" --link https://example.com/quillon \
+    --font Helvetica --font-size 14 --color 0x1F4E9A --posh 40 --posv 12 \
+    --link-type "Visible Rectangle" --link-color 0x1F4E9A --follow-rotation yes \
+    "$root/samples/sample.pdf" "$out/sample-stamped.pdf"
 echo
-"$root/build/bin/quillon" inspect "$out/sample-out.pdf"
-qpdf --check "$out/sample-out.pdf" | tail -n 1
-echo "Output: $out/sample-out.pdf"
+qpdf --check "$out/sample-stamped.pdf" | tail -n 1
+echo "Stamped PDF: $out/sample-stamped.pdf"
