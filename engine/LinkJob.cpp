@@ -4,6 +4,7 @@
 #include <random>
 
 #include "engine/TraceSink.h"
+#include "engine/pdf/CharClass.h"
 #include "engine/pdf/PdfException.h"
 #include "engine/pdf/RawObjectText.h"
 #include "engine/text/FontMetricsTable.h"
@@ -16,12 +17,17 @@ namespace {
 
 constexpr int32_t kAllPages = 99999;
 
-// True when the object's dictionary (the text before any stream data) names an object stream; the
-// data itself may hold any bytes.
+// True when the object is an object stream: it has stream data and its dictionary names /ObjStm.
+// Neither the data nor a string of a plain object can make an object look like one.
 bool isObjectStream(const std::string& text) {
-    size_t data = text.find("stream");
-    std::string_view head = std::string_view(text).substr(0, data);
-    return head.find("ObjStm") != std::string_view::npos;
+    const size_t data = text.find("stream");
+    if (data == std::string::npos) return false;
+    const std::string_view head = std::string_view(text).substr(0, data);
+    for (size_t at = head.find("/ObjStm"); at != std::string_view::npos; at = head.find("/ObjStm", at + 1)) {
+        const size_t after = at + 7;
+        if (after >= head.size() || !isPdfRegular(static_cast<unsigned char>(head[after]))) return true;
+    }
+    return false;
 }
 
 }  // namespace

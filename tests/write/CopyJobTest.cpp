@@ -99,6 +99,18 @@ TEST_F(CopyJobTest, EntriesThatMissTheirObject) {
     EXPECT_EQ(check.output.find("WARNING"), std::string::npos) << check.output;
 }
 
+// Only an object with stream data whose dictionary names /ObjStm is an object stream: a string that
+// mentions it does not drop the object.
+TEST_F(CopyJobTest, AStringMentioningObjStmKeepsItsObject) {
+    ClassicPdf input = tenObjectPdf();
+    for (FixtureObject& object : input.objects)
+        if (object.num == 10) object.body = "<< /Title (How ObjStm works, stream by stream) >>";
+    const std::string output = copy(input.build());
+    ASSERT_FALSE(output.empty()) << message_;
+    EXPECT_TRUE(inUseEntries(output).count(10));
+    EXPECT_NE(output.find("(How ObjStm works, stream by stream)"), std::string::npos);
+}
+
 TEST_F(CopyJobTest, AFailedJobLeavesNoOutput) {
     std::string truncated = tenObjectPdf().build();
     truncated.resize(truncated.size() / 3);
