@@ -23,6 +23,22 @@ std::pair<std::string, std::string> splitPath(const std::string& path) {
     return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
+// The process's file creation mask, read without changing it (other threads may be creating files).
+mode_t currentUmask() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status) {
+        char line[256];
+        unsigned mask = 0;
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "Umask: %o", &mask) == 1) {
+                std::fclose(status);
+                return static_cast<mode_t>(mask);
+            }
+        std::fclose(status);
+    }
+    return 022;
+}
+
 }  // namespace
 
 COutputFile::COutputFile(std::string target) : target_(std::move(target)), buffer_(kBufferSize) {
@@ -33,9 +49,7 @@ COutputFile::COutputFile(std::string target) : target_(std::move(target)), buffe
     if (fd_ < 0) throw CPdfException("Output file create error");
     tempPath_ = pattern;
     // mkstemp makes the file private; the output gets the permissions a newly created file would.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd_, 0666 & ~mask);
+    ::fchmod(fd_, 0666 & ~currentUmask());
 }
 
 COutputFile::~COutputFile() { discard(); }
