@@ -15,9 +15,10 @@ namespace {
 constexpr std::string_view kHeader = "%PDF-";
 constexpr int64_t kHeaderSearchBytes = 1023;
 
-// Position of "%PDF-" within the first 1023 bytes; 0 when there is none.
+// Position of "%PDF-" within the first 1023 bytes; 0 when there is none. Like the 1023-byte text it
+// is searched in, zero-terminated, the header must start at position 1017 or before.
 int64_t findHeader(const CFileData& data) {
-    std::string_view head = data.slice(0, kHeaderSearchBytes);
+    std::string_view head = data.slice(0, kHeaderSearchBytes - 1);
     size_t at = head.find(kHeader);
     return at == std::string_view::npos ? 0 : static_cast<int64_t>(at);
 }

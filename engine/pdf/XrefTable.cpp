@@ -179,6 +179,7 @@ std::optional<int64_t> CXrefTable::readStream(CPdfParser& parser, bool asHybridP
     CPdfObject index = dict.getRaw("Index");
     if (index.isArray()) {
         const CPdfArray& pairs = *index.getArray();
+        // All subsections together are held to the object count limit, checked before any is read.
         int64_t total = 0;
         for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
             CPdfObject first = pairs.at(i), count = pairs.at(i + 1);
@@ -186,8 +187,9 @@ std::optional<int64_t> CXrefTable::readStream(CPdfParser& parser, bool asHybridP
             if (first.getInt() < 0 || count.getInt() < 0) throw CPdfException(kBad);
             total += count.getInt();
             if (total > limits::kMaxObjectCount) throw CPdfException(kBad);
-            readStreamSubsection(data, widths, first.getInt(), count.getInt());
         }
+        for (size_t i = 0; i + 1 < pairs.size(); i += 2)
+            readStreamSubsection(data, widths, pairs.at(i).getInt(), pairs.at(i + 1).getInt());
     } else {
         readStreamSubsection(data, widths, 0, size.getInt());
     }
