@@ -29,6 +29,17 @@ void insertAfterDictOpen(std::string& text, const std::string& piece) {
 // The position of `key` among the page dictionary's own keys (the object's first dictionary).
 size_t pageKey(const std::string& text, std::string_view key) { return rs::findDictKey(text, rs::find(text, "<<"), key); }
 
+// Gives the page's `key` the value `value` where the parsed page has none: a key written with the value
+// null is replaced where it stands (a second key would override the first in other readers); an
+// absent key goes just after the page's "<<".
+void putPageKey(std::string& text, std::string_view key, const std::string& value) {
+    const std::string pair = std::string(key) + " " + value;
+    size_t k = pageKey(text, key);
+    if (k == rs::npos) return insertAfterDictOpen(text, pair);
+    size_t end = rs::skipValue(text, k + key.size());
+    if (end != rs::npos) text.replace(k, end - k, pair);
+}
+
 // The "[" that opens the array value of the page's `key`, or npos.
 size_t arrayOfKey(const std::string& text, std::string_view key) {
     size_t k = pageKey(text, key);
@@ -55,6 +66,19 @@ void insertInDictOfKey(std::string& text, std::string_view key, size_t open, con
     if (k == rs::npos) return;
     size_t value = rs::skipSpace(text, k + key.size());
     if (text.compare(value, 2, "<<") == 0) text.insert(value + 2, piece);
+}
+
+// The text of each element of the array whose "[" is at `open` and "]" at `close`; empty when the
+// elements cannot be told apart.
+std::vector<std::string> arrayElements(const std::string& text, size_t open, size_t close) {
+    std::vector<std::string> elements;
+    for (size_t i = rs::skipSpace(text, open + 1); i < close; i = rs::skipSpace(text, i)) {
+        const size_t end = rs::skipValue(text, i);
+        if (end == rs::npos || end > close) return {};
+        elements.push_back(text.substr(i, end - i));
+        i = end;
+    }
+    return elements;
 }
 
 // A copy of the resources dictionary with the stamp font added to its fonts.
@@ -96,7 +120,7 @@ void CPageUpdater::updateStampPage(int32_t pageNum, std::string text, const CPag
     // Contents: the stamp's stream is drawn after what the page had.
     CPdfObject contents = dict.getRaw("Contents");
     if (contents.isNull()) {
-        insertAfterDictOpen(text, "/Contents " + content);
+        putPageKey(text, "/Contents", content);
     } else if (contents.isRef()) {
         CPdfObject resolved = dict.get("Contents");
         if (resolved.isStream()) {
@@ -142,7 +166,7 @@ void CPageUpdater::updateStampPage(int32_t pageNum, std::string text, const CPag
     } else if (!page.ownResources && page.resources.isDict()) {
         // Inherited resources: the page gets its own copy, so it keeps all it had, plus the font.
         CPdfObject copy = resourcesWithFont(*page.resources.getDict(), stamp.fontResource, stamp.fontNum, &xref_);
-        insertAfterDictOpen(text, "/Resources " + serializePdfValue(copy));
+        putPageKey(text, "/Resources", serializePdfValue(copy));
     }
 
     // Annotations: the link over the stamp.
@@ -153,7 +177,7 @@ void CPageUpdater::updateStampPage(int32_t pageNum, std::string text, const CPag
     } else if (annots.isRef()) {
         reemit(annots.getRefNum(), [&](std::string& t) { insertInFirstArray(t, " " + link + " "); });
     } else if (annots.isNull()) {
-        insertAfterDictOpen(text, "/Annots [ " + link + " ]");
+        putPageKey(text, "/Annots", "[ " + link + " ]");
     }
 
     writer_.copyObject(pageNum, text);
@@ -171,7 +195,7 @@ void CPageUpdater::addLinksToPage(int32_t pageNum, std::string text, const std::
         else if (annots.isRef())
             reemit(annots.getRefNum(), [&](std::string& t) { insertInFirstArray(t, " " + refs); });
         else if (annots.isNull())
-            insertAfterDictOpen(text, "/Annots [ " + refs + "]\n");
+            putPageKey(text, "/Annots", "[ " + refs + "]\n");
     }
     writer_.copyObject(pageNum, text);
 }
@@ -186,7 +210,8 @@ std::vector<int32_t> CPageUpdater::removeLinksFromPage(int32_t pageNum, std::str
         size_t open = arrayOfKey(text, "/Annots");
         size_t close = open == rs::npos ? rs::npos : rs::closingBracket(text, open);
         if (close != rs::npos) {
-            std::string kept = keptAnnotsArray(*annots.getArray(), removal, removed);
+            std::string kept =
+                keptAnnotsArray(*annots.getArray(), removal, removed, arrayElements(text, open, close));
             text.erase(open, close + 1 - open);
             text.insert(key + 7, kept);
         }
@@ -198,7 +223,8 @@ std::vector<int32_t> CPageUpdater::removeLinksFromPage(int32_t pageNum, std::str
                 size_t close = open == rs::npos ? rs::npos : rs::closingBracket(t, open);
                 size_t obj = rs::find(t, "obj");
                 if (close == rs::npos || obj == rs::npos || obj > open) return;
-                std::string kept = keptAnnotsArray(*array.getArray(), removal, removed);
+                std::string kept =
+                    keptAnnotsArray(*array.getArray(), removal, removed, arrayElements(t, open, close));
                 t.erase(open, close + 1 - open);
                 t.insert(obj + 3, kept);
             });
@@ -222,7 +248,8 @@ bool CPageUpdater::isRemovedLink(const CPdfDict& annot, int32_t num, const LinkR
 }
 
 std::string CPageUpdater::keptAnnotsArray(const CPdfArray& annots, const LinkRemoval& removal,
-                                          std::vector<int32_t>& removed) {
+                                          std::vector<int32_t>& removed,
+                                          const std::vector<std::string>& rawElements) {
     std::string kept = " [ ";
     for (size_t i = 0; i < annots.size(); ++i) {
         CPdfObject raw = annots.atRaw(i);
@@ -236,8 +263,10 @@ std::string CPageUpdater::keptAnnotsArray(const CPdfArray& annots, const LinkRem
         }
         if (raw.isRef())
             kept += std::to_string(raw.getRefNum()) + " " + std::to_string(raw.getRefGen()) + " R ";
+        else if (rawElements.size() == annots.size())
+            kept += rawElements[i] + " ";  // a direct annotation keeps its place, byte for byte
         else
-            kept += serializePdfValue(raw) + " ";  // a direct annotation keeps its place
+            kept += serializePdfValue(raw) + " ";  // (parsed strings end at a zero byte)
     }
     kept += "]\n";
     return kept;

@@ -51,8 +51,12 @@ public:
     std::vector<int32_t> removeLinksFromPage(int32_t pageNum, std::string text, const LinkRemoval& removal);
 
     // The text of the annotation array that remains after removal: " [ " then each kept element, then
-    // "]\n". Removed link numbers are appended to `removed`.
-    std::string keptAnnotsArray(const CPdfArray& annots, const LinkRemoval& removal, std::vector<int32_t>& removed);
+    // "]\n". Removed link numbers are appended to `removed`. A kept direct element is written as it
+    // stands in `rawElements` (the array's elements as written) when that lists every element, else
+    // from its parsed value.
+    std::string keptAnnotsArray(const CPdfArray& annots, const LinkRemoval& removal,
+                                std::vector<int32_t>& removed,
+                                const std::vector<std::string>& rawElements = {});
 
 private:
     CPdfObject parsedObject(int32_t num);
