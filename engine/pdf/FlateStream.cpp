@@ -1,5 +1,8 @@
 #include "engine/pdf/FlateStream.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "engine/pdf/FileStream.h"
 
 namespace quillon {
@@ -75,6 +78,18 @@ int CFlateStream::getRawChar() {
 }
 
 int CFlateStream::getChar() { return predictor_ ? predictor_->getChar() : getRawChar(); }
+
+size_t CFlateStream::read(char* dst, size_t n) {
+    if (predictor_) return CPdfStream::read(dst, n);
+    size_t done = 0;
+    while (done < n && (outPos_ < outEnd_ || refill())) {
+        const size_t take = std::min(n - done, outEnd_ - outPos_);
+        std::memcpy(dst + done, out_.data() + outPos_, take);
+        outPos_ += take;
+        done += take;
+    }
+    return done;
+}
 
 int CFlateStream::peekChar() {
     if (predictor_) return predictor_->peekChar();

@@ -27,6 +27,7 @@ public:
     int getChar() override;
     int getRawChar() override;
     int peekChar() override;
+    size_t read(char* dst, size_t n) override;
     std::shared_ptr<CPdfDict> dictionary() const override { return source_->dictionary(); }
     int64_t tell() const override { return source_->tell(); }
     void seek(int64_t, int) override {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -23,6 +24,8 @@ public:
     virtual int getChar() = 0;
     // The next byte before the row predictor; only a Flate stream has one.
     virtual int getRawChar();
+    // Up to `n` bytes as getChar would deliver them; fewer only at the end.
+    virtual size_t read(char* dst, size_t n);
     // The byte the next getChar returns, not consumed; -1 at the end.
     virtual int peekChar() = 0;
     // The stream's dictionary; may be absent.

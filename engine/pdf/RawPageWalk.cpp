@@ -70,14 +70,34 @@ void Walker::node(std::string_view text, bool isArray, const InheritedBoxes& inh
     }
 }
 
+// What stands after "obj" in an object's raw text, past white space and comments.
+std::string_view objectBody(std::string_view text) {
+    size_t at = text.find("obj");
+    if (at == std::string_view::npos) return {};
+    size_t i = at + 3;
+    while (i < text.size()) {
+        if (isPdfWhitespace(static_cast<uint8_t>(text[i]))) {
+            ++i;
+        } else if (text[i] == '%') {
+            i = skipComment(text, i);
+        } else {
+            break;
+        }
+    }
+    return text.substr(i);
+}
+
+// A kid is judged by its raw text alone (no object is parsed here): it must exist and not be null;
+// an array is an indirect Kids array, a text naming /Pages is a node, anything else a page.
 void Walker::kid(int32_t number, const InheritedBoxes& boxes, int depth) {
     if (number < 0 || number >= xref_.size()) throw CPdfException("Corrupted PDF file");
-    const XrefEntry entry = xref_.entries()[number];
-    CPdfObject object = xref_.readObject(number, entry.type == 2 ? 0 : entry.generation);
-    if (object.isNull()) throw CPdfException("PDF file was damaged");
-    std::string text = rawObjectText(xref_, number).value_or(std::string());
+    const std::string text = rawObjectText(xref_, number).value_or(std::string());
+    const std::string_view body = objectBody(text);
+    if (body.empty() || body.starts_with("endobj") ||
+        (body.starts_with("null") && (body.size() == 4 || !isPdfRegular(static_cast<uint8_t>(body[4])))))
+        throw CPdfException("PDF file was damaged");
 
-    const bool isArray = object.isArray();
+    const bool isArray = body.front() == '[';
     if (isArray || text.find("/Pages") != std::string::npos) {
         if (!visited_.insert(number).second || depth >= limits::kMaxPageTreeDepth)
             throw CPdfException("PDF file was damaged");

@@ -11,7 +11,6 @@
 #include "engine/pdf/PdfException.h"
 #include "engine/pdf/PdfLimits.h"
 #include "engine/pdf/PdfParser.h"
-#include "engine/pdf/WindowStream.h"
 
 namespace quillon {
 
@@ -271,15 +270,15 @@ bool headerAt(std::string_view text, size_t pos, int32_t num, int32_t gen) {
 // The cached entry for object stream `streamNum`, moved to the front; built and put in front (the
 // oldest dropped) when it is not cached. The returned pointer stays valid whatever the cache does next.
 template <typename Entry, typename Build>
-std::shared_ptr<const Entry> cachedStream(std::vector<std::shared_ptr<const Entry>>& cache, int32_t streamNum,
-                                          Build build) {
+std::shared_ptr<const Entry> cachedStream(std::vector<std::shared_ptr<const Entry>>& cache, size_t slots,
+                                          int32_t streamNum, Build build) {
     for (size_t i = 0; i < cache.size(); ++i) {
         if (cache[i]->streamNum != streamNum) continue;
         std::rotate(cache.begin(), cache.begin() + static_cast<std::ptrdiff_t>(i), cache.begin() + static_cast<std::ptrdiff_t>(i) + 1);
         return cache.front();
     }
     std::shared_ptr<const Entry> built = build();
-    if (cache.size() >= limits::kObjStmCacheSlots) cache.pop_back();
+    if (cache.size() >= slots) cache.pop_back();
     cache.insert(cache.begin(), built);
     return built;
 }
@@ -336,52 +335,32 @@ CPdfObject CXrefTable::readObjectUnguarded(int32_t num, int32_t gen) {
     }
     if (e.type == 2) {
         if (e.offset == num) return CPdfObject::makeNull();  // an object stream cannot hold itself
-        auto cache = cachedStream(objStmCache_, e.offset, [&] { return buildObjStmCache(e.offset); });
+        auto cache = cachedStream(objStmCache_, limits::kObjStmCacheSlots, e.offset, [&] { return buildObjStmCache(e.offset); });
         return cache->get(e.generation, num);
     }
     return CPdfObject::makeNull();
 }
 
+// The objects of object stream `streamNum`, parsed from its decoded bytes (decoded once and shared
+// with raw text access): object i is read from bytes First + offset(i) up to First + offset(i + 1).
 std::shared_ptr<const CObjStmCache> CXrefTable::buildObjStmCache(int32_t streamNum) {
     auto cache = std::make_shared<CObjStmCache>();
     cache->streamNum = streamNum;
-    if (streamNum < 0 || streamNum >= size()) return cache;
-    CPdfObject stream = readObject(streamNum, 0);
-    if (!stream.isStream() || !stream.getStream()->dictionary()) return cache;
-    const CPdfDict& dict = *stream.getStream()->dictionary();
-    CPdfObject n = dict.get("N"), first = dict.get("First");
-    if (!n.isInt() || n.getInt() <= 0 || !first.isInt() || first.getInt() < 0) return cache;
-
-    // Everything below reads through a window that caps the decoded size, so a stream that
-    // inflates without end cannot run the reader out of memory or time.
-    auto decoded = std::make_shared<CWindowStream>(stream.getStream(), true, limits::kMaxObjStmBytes);
-
-    std::vector<int32_t> numbers, offsets;
-    {
-        auto header = std::make_shared<CWindowStream>(decoded, true, first.getInt());
-        CPdfParser parser(this, header);
-        for (int32_t i = 0; i < n.getInt(); ++i) {
-            CPdfObject num = parser.nextObject();
-            CPdfObject off = parser.nextObject();
-            if (!num.isInt() || !off.isInt()) return cache;
-            numbers.push_back(num.getInt());
-            offsets.push_back(off.getInt());
-        }
-        header->drain();
-    }
-    if (offsets[0] > 0) CWindowStream(decoded, true, offsets[0]).drain();
-
+    auto raw = cachedStream(rawObjStmCache_, limits::kRawObjStmCacheSlots, streamNum, [&] { return buildRawObjStm(streamNum); });
+    if (!raw->bytes) return cache;
+    const int64_t length = raw->bytes->size();
     std::vector<CPdfObject> objects;
-    objects.reserve(numbers.size());
-    for (size_t i = 0; i < numbers.size(); ++i) {
-        const bool last = i + 1 == numbers.size();
-        const int64_t span = last ? 0 : int64_t{offsets[i + 1]} - offsets[i];
-        auto window = std::make_shared<CWindowStream>(decoded, !last, span);
-        CPdfParser parser(this, window);
+    objects.reserve(raw->numbers.size());
+    for (size_t i = 0; i < raw->numbers.size(); ++i) {
+        const int64_t begin = std::clamp<int64_t>(int64_t{raw->first} + raw->offsets[i], 0, length);
+        const bool last = i + 1 == raw->numbers.size();
+        const int64_t end = last ? length : std::clamp<int64_t>(int64_t{raw->first} + raw->offsets[i + 1], begin, length);
+        auto region = std::make_shared<CFileStream>(raw->bytes, begin, last ? CFileStream::kToEnd : end - begin,
+                                                    CPdfObject::makeNull());
+        CPdfParser parser(this, std::move(region));
         objects.push_back(parser.nextObject());
-        if (!last) window->drain();
     }
-    cache->numbers = std::move(numbers);
+    cache->numbers = raw->numbers;
     cache->objects = std::move(objects);
     return cache;
 }
@@ -391,7 +370,7 @@ std::optional<std::string_view> CXrefTable::rawCompressedText(int32_t num, int32
     if (gen != 0) return std::nullopt;
     const XrefEntry& e = entries_[num];
     if (e.type != 2 || e.offset == num) return std::nullopt;
-    auto raw = cachedStream(rawObjStmCache_, e.offset, [&] { return buildRawObjStm(e.offset); });
+    auto raw = cachedStream(rawObjStmCache_, limits::kRawObjStmCacheSlots, e.offset, [&] { return buildRawObjStm(e.offset); });
     return raw->objectText(e.generation, num);
 }
 
@@ -405,11 +384,13 @@ std::shared_ptr<const CRawObjStm> CXrefTable::buildRawObjStm(int32_t streamNum) 
     CPdfObject n = dict.get("N"), first = dict.get("First");
     if (!n.isInt() || n.getInt() <= 0 || !first.isInt() || first.getInt() < 0) return raw;
 
+    // Decoded in blocks; a stream that inflates beyond the limit holds no objects.
     std::string bytes;
     CPdfStream& s = *stream.getStream();
-    for (int c = s.getChar(); c >= 0; c = s.getChar()) {
-        if (static_cast<int64_t>(bytes.size()) >= limits::kMaxObjStmBytes) return raw;
-        bytes.push_back(static_cast<char>(c));
+    char block[64 * 1024];
+    for (size_t n; (n = s.read(block, sizeof block)) > 0;) {
+        if (static_cast<int64_t>(bytes.size() + n) > limits::kMaxObjStmBytes) return raw;
+        bytes.append(block, n);
     }
     auto data = CFileData::fromBytes(std::move(bytes));
 
