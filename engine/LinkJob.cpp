@@ -189,6 +189,12 @@ void LinkJob::prepareStampFont() {
     const std::string font = writeFontObject(settings_.font, fontResource_, descriptorNum);
     fontNum_ = writer_->beginNewObject();
     out_->write(font);
+    // "q" and "Q" around each page's own content: whatever state it leaves (a transformation, a
+    // colour) ends before the stamp is drawn.
+    saveStateNum_ = writer_->beginNewObject();
+    out_->write(" 0 obj\n<<\n/Length 2\n>>\nstream\nq\n\nendstream\nendobj\n");
+    restoreStateNum_ = writer_->beginNewObject();
+    out_->write(" 0 obj\n<<\n/Length 2\n>>\nstream\nQ\n\nendstream\nendobj\n");
     trace("\nUsing font: " + settings_.font + "\n");
 }
 
@@ -201,6 +207,8 @@ void LinkJob::stampPage(int32_t num, int32_t page, const std::string& text) {
     StampPageObjects objects;
     objects.fontResource = fontResource_;
     objects.fontNum = fontNum_;
+    objects.saveStateNum = saveStateNum_;
+    objects.restoreStateNum = restoreStateNum_;
     const std::string link = writeStampLink(stamp_, look_, settings_.strLink, box, rotation);
     objects.linkNum = writer_->beginNewObject();
     out_->write(link);

@@ -52,6 +52,8 @@ private:
     LinkLook look_;
     std::string fontResource_;
     int32_t fontNum_ = 0;
+    int32_t saveStateNum_ = 0;
+    int32_t restoreStateNum_ = 0;
     int progress_ = 0;
 };
 

@@ -102,6 +102,18 @@ CPdfObject CPageUpdater::parsedObject(int32_t num) {
     return xref_.readObject(num, e.type == 2 ? 0 : e.generation);
 }
 
+bool CPageUpdater::isArrayObject(int32_t num) {
+    if (num < 0 || num >= xref_.size()) return false;
+    if (xref_.entries()[num].type == 2) return parsedObject(num).isArray();
+    std::optional<int64_t> header = xref_.locateObject(num);
+    if (!header) return false;
+    std::string_view bytes = xref_.fileData()->view();
+    size_t obj = bytes.find("obj", static_cast<size_t>(*header));
+    if (obj == std::string_view::npos) return false;
+    size_t body = rs::skipSpace(bytes, obj + 3);
+    return body < bytes.size() && bytes[body] == '[';
+}
+
 void CPageUpdater::reemit(int32_t num, const std::function<void(std::string&)>& edit) {
     if (num < 0 || num >= xref_.size()) throw CPdfException("Corrupted PDF file");
     std::optional<std::string> text = rawObjectText(xref_, num);
@@ -117,26 +129,35 @@ void CPageUpdater::updateStampPage(int32_t pageNum, std::string text, const CPag
     const CPdfDict& dict = *parsed.getDict();
     const std::string content = refText(stamp.contentNum);
 
-    // Contents: the stamp's stream is drawn after what the page had.
+    // Contents: the stamp's stream is drawn after what the page had, which is wrapped in q ... Q.
+    const bool wrap = stamp.saveStateNum > 0 && stamp.restoreStateNum > 0;
+    const std::string before = wrap ? refText(stamp.saveStateNum) + " " : "";
+    const std::string after = (wrap ? refText(stamp.restoreStateNum) + " " : "") + content;
+    // Puts `before` first in the array opened at `open` and `after` last.
+    auto extendArray = [&](std::string& t, size_t open) {
+        size_t close = open == rs::npos ? rs::npos : rs::closingBracket(t, open);
+        if (close == rs::npos) return;
+        t.insert(close, " " + after + " ");
+        if (wrap) t.insert(open + 1, " " + before);
+    };
     CPdfObject contents = dict.getRaw("Contents");
     if (contents.isNull()) {
         putPageKey(text, "/Contents", content);
     } else if (contents.isRef()) {
-        CPdfObject resolved = dict.get("Contents");
-        if (resolved.isStream()) {
-            // "/Contents n g R" becomes "/Contents [n g R new 0 R ]".
+        if (!isArrayObject(contents.getRefNum())) {
+            // "/Contents n g R" becomes "/Contents [q n g R Q new 0 R ]".
             size_t k = pageKey(text, "/Contents");
             size_t value = k == rs::npos ? rs::npos : rs::skipSpace(text, k + 9);
             size_t end = value == rs::npos ? rs::npos : rs::skipValue(text, value);
             if (end != rs::npos && text[end - 1] == 'R') {
-                text.insert(end, " " + content + " ]");
-                text.insert(value, "[");
+                text.insert(end, " " + after + " ]");
+                text.insert(value, "[" + before);
             }
-        } else if (resolved.isArray()) {
-            reemit(contents.getRefNum(), [&](std::string& t) { insertInFirstArray(t, " " + content + " "); });
+        } else {
+            reemit(contents.getRefNum(), [&](std::string& t) { extendArray(t, rs::find(t, "[")); });
         }
     } else if (contents.isArray()) {
-        insertBeforeClose(text, arrayOfKey(text, "/Contents"), " " + content + " ");
+        extendArray(text, arrayOfKey(text, "/Contents"));
     }
 
     // Resources: the stamp font joins the page's fonts.

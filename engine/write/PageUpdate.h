@@ -23,6 +23,11 @@ struct StampPageObjects {
     int32_t linkNum = 0;
     std::string fontResource;
     int32_t fontNum = 0;
+    // Streams holding "q" and "Q", shared by the pages of a file: the page's own content is drawn
+    // between them, so a transformation or colour it leaves in effect cannot move or mirror the stamp.
+    // 0: not used.
+    int32_t saveStateNum = 0;
+    int32_t restoreStateNum = 0;
 };
 
 // Which links the remove mode takes off: all of them when both texts are empty; else those whose URI
@@ -60,6 +65,8 @@ public:
 
 private:
     CPdfObject parsedObject(int32_t num);
+    // True when object `num` is an array, judged without parsing a stream it may be.
+    bool isArrayObject(int32_t num);
     // Loads object `num`'s raw text, lets `edit` change it, and writes it again under its number.
     void reemit(int32_t num, const std::function<void(std::string&)>& edit);
     bool isRemovedLink(const CPdfDict& annot, int32_t num, const LinkRemoval& removal);

@@ -23,21 +23,6 @@ const std::string kTarget = "https://example.com/q";
 constexpr double kMinWidth = 200;
 constexpr double kMinHeight = 50;
 
-// Pages whose own content leaves a transformation in effect at its end (a "cm" outside every q/Q
-// pair, as qpdf --coalesce-contents shows). The stamp's content is drawn after the page's, so its text
-// is moved by that transformation while its link stays where the stamp was meant to be: on these
-// pages the stamp's place is not checked. An empty set stands for every page of the file.
-const std::map<std::string, std::set<int>> kTransformLeftInEffect = {
-    {"deb-docbook-xsl-reference.pdf", {}}, {"deb-libtasn1-manual.pdf", {3, 35, 36}},
-    {"deb-r-faq.pdf", {2, 3, 4}},          {"deb-r-intro.pdf", {3, 4, 5, 6, 52, 108, 109, 110, 111, 112}},
-    {"pdfjs-inherit-resources.pdf", {1}},  {"pysamp-arabic-rotated.pdf", {4}},
-};
-
-bool stampIsMoved(const std::string& file, int page) {
-    auto known = kTransformLeftInEffect.find(file);
-    return known != kTransformLeftInEffect.end() && (known->second.empty() || known->second.count(page));
-}
-
 std::vector<std::string> corpusFiles() {
     std::vector<std::string> names;
     std::error_code error;
@@ -114,7 +99,6 @@ TEST_P(StampCorpusTest, AddModeStampsEveryPageUnderItsLink) {
         if (info.rotation != 0 || info.crop.width() < kMinWidth || info.crop.height() < kMinHeight) continue;
         const std::optional<Box> stamp = phraseBox(words[i], "Quillon", "stamp");
         ASSERT_TRUE(stamp.has_value()) << "pdftotext finds no stamp";
-        if (stampIsMoved(GetParam(), page)) continue;
         // pdftotext places words from the media box's top left corner.
         const double x = info.media.x0 + (stamp->x0 + stamp->x1) / 2;
         const double y = info.media.y1 - (stamp->y0 + stamp->y1) / 2;
