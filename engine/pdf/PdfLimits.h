@@ -23,7 +23,7 @@ inline constexpr int kMaxPageTreeDepth = 256;
 // Decoded size of one object stream held in memory for raw text access.
 inline constexpr int64_t kMaxObjStmBytes = int64_t{512} << 20;
 // Object streams kept at once: parsed (objects are large in memory), and decoded as bytes (small).
-inline constexpr size_t kObjStmCacheSlots = 8;
+inline constexpr size_t kObjStmCacheSlots = 4;
 inline constexpr size_t kRawObjStmCacheSlots = 8;
 // Row predictor parameters.
 inline constexpr int kMaxPredictorColors = 32;

@@ -14,7 +14,7 @@ namespace quillon {
 
 namespace {
 
-constexpr size_t kBufferSize = 1 << 20;
+constexpr size_t kBufferSize = 256 << 10;
 
 // Folder and name of a path; "/" and "\" both separate.
 std::pair<std::string, std::string> splitPath(const std::string& path) {
