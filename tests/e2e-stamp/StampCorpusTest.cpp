@@ -4,8 +4,6 @@
 // first page; removal must leave no link and every other annotation. The input is never changed.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "tests/e2e-stamp/StampToolSupport.h"
+#include "tests/support/CorpusFiles.h"
 
 namespace quillon::stampe2e {
 namespace {
@@ -22,39 +21,6 @@ const std::string kTarget = "https://example.com/q";
 // A page smaller than this cannot show the stamp at its default place and size.
 constexpr double kMinWidth = 200;
 constexpr double kMinHeight = 50;
-
-std::vector<std::string> corpusFiles() {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(QUILLON_CORPUS_DIR, error))
-        if (entry.path().extension() == ".pdf") names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::string testName(const testing::TestParamInfo<std::string>& info) {
-    std::string name = info.param.substr(0, info.param.size() - 4);
-    std::replace_if(
-        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-    return name;
-}
-
-// qpdf finds in the output nothing it did not find in the input: no warning at all when the input had
-// none, otherwise no new kind of warning.
-void expectQpdfAccepts(const std::string& input, const std::string& output) {
-    const QpdfCheck in = qpdfCheck(input);
-    const QpdfCheck out = qpdfCheck(output);
-    if (in.exitCode == 0) {
-        EXPECT_EQ(out.exitCode, 0) << out.output;
-        EXPECT_TRUE(out.warningKinds.empty()) << out.output;
-        return;
-    }
-    EXPECT_TRUE(out.exitCode == 0 || out.exitCode == 3 || out.exitCode == in.exitCode) << out.output;
-    for (const std::string& kind : out.warningKinds)
-        EXPECT_TRUE(in.warningKinds.count(kind)) << "new warning: " << kind << "\ninput:\n"
-                                                 << in.output << "\noutput:\n"
-                                                 << out.output;
-}
 
 std::vector<std::string> linesOf(const std::vector<Annotation>& annots, bool links) {
     std::vector<std::string> result;
@@ -81,7 +47,7 @@ TEST_P(StampCorpusTest, AddModeStampsEveryPageUnderItsLink) {
     const std::string output = dir_.file("stamped.pdf");
     const RunResult job = quillon({"--mode", "add", "--text", kStamp, "--link", kTarget, input_, output});
     ASSERT_EQ(job.exitCode, 0) << job.err;
-    expectQpdfAccepts(input_, output);
+    testsupport::expectQpdfAcceptsAsInput(input_, output);
 
     const std::vector<PageInfo> pages = pageInfo(output);
     const std::vector<std::vector<Word>> words = pageWords(output);
@@ -118,7 +84,7 @@ TEST_P(StampCorpusTest, RemoveModeTakesEveryLinkAndKeepsTheOtherAnnotations) {
     const std::string output = dir_.file("unlinked.pdf");
     const RunResult job = quillon({"--mode", "remove", input_, output});
     ASSERT_EQ(job.exitCode, 0) << job.err;
-    expectQpdfAccepts(input_, output);
+    testsupport::expectQpdfAcceptsAsInput(input_, output);
 
     const std::vector<Annotation> before = annotations(input_);
     const std::vector<Annotation> after = annotations(output);
@@ -126,7 +92,8 @@ TEST_P(StampCorpusTest, RemoveModeTakesEveryLinkAndKeepsTheOtherAnnotations) {
     EXPECT_EQ(linesOf(after, false), linesOf(before, false));
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, StampCorpusTest, testing::ValuesIn(corpusFiles()), testName);
+INSTANTIATE_TEST_SUITE_P(Corpus, StampCorpusTest, testing::ValuesIn(testsupport::corpusPdfNames()),
+                         testsupport::corpusTestName);
 
 }  // namespace
 }  // namespace quillon::stampe2e

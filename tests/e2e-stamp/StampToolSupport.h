@@ -1,54 +1,27 @@
-// Running the built `quillon` program and the independent tools (qpdf, jq, pdfinfo, pdftotext,
-// pdftoppm) as separate processes, and reading what the tools see in a file: page boxes and
-// rotations, the boxes of words, the annotations of every page.
+// Running the built `quillon` program as a separate process, and reading what the independent tools
+// (qpdf, jq, pdfinfo, pdftotext) see in a file: page boxes and rotations, the boxes of words, the
+// annotations of every page. Files, folders, processes and qpdf's check come from tests/support.
 #pragma once
 
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "tests/support/Files.h"
+#include "tests/support/PdfTools.h"
+#include "tests/support/Subprocess.h"
+#include "tests/support/TempDir.h"
+
 namespace quillon::stampe2e {
 
-struct RunResult {
-    int exitCode = -1;  // -1 when the program did not exit normally
-    std::string out;
-    std::string err;
-};
-
-// Runs `argv` (argv[0] looked up in PATH) with its standard output and error captured.
-RunResult run(const std::vector<std::string>& argv);
+// The shared helpers (files, folders, processes, qpdf and pdftotext) under their plain names.
+using namespace testsupport;
 
 // The built command line with `args`, made to load the engine built beside it.
 RunResult quillon(const std::vector<std::string>& args);
 
-std::string readFile(const std::string& path);
-void writeFile(const std::string& path, const std::string& bytes);
-
 // A file of objects with these bodies, numbered from 1, and a classic cross-reference table.
 std::string pdfFromBodies(const std::vector<std::string>& bodies);
-
-// A folder under the system's temporary folder, removed with everything in it.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
-};
-
-// What `qpdf --check` says: its exit status and the kinds of its warnings (the message with the
-// file's name, places and numbers left out).
-struct QpdfCheck {
-    int exitCode = -1;
-    std::set<std::string> warningKinds;
-    std::string output;
-};
-QpdfCheck qpdfCheck(const std::string& path);
 
 struct Box {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;

@@ -3,9 +3,6 @@
 // must fail the job cleanly. The input is never changed.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,39 +10,6 @@
 
 namespace quillon::e2e {
 namespace {
-
-std::vector<std::string> corpusFiles() {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(QUILLON_CORPUS_DIR, error))
-        if (entry.path().extension() == ".pdf") names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::string testName(const testing::TestParamInfo<std::string>& info) {
-    std::string name = info.param.substr(0, info.param.size() - 4);
-    std::replace_if(
-        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-    return name;
-}
-
-// qpdf finds in the copy nothing it did not find in the input: no warnings at all when the input
-// had none, otherwise no new kind of warning.
-void expectQpdfAcceptsCopy(const std::string& input, const std::string& output) {
-    const QpdfCheck in = qpdfCheck(input);
-    const QpdfCheck out = qpdfCheck(output);
-    if (in.exitCode == 0) {
-        EXPECT_EQ(out.exitCode, 0) << out.output;
-        EXPECT_TRUE(out.warningKinds.empty()) << out.output;
-        return;
-    }
-    EXPECT_TRUE(out.exitCode == 0 || out.exitCode == 3 || out.exitCode == in.exitCode) << out.output;
-    for (const std::string& kind : out.warningKinds)
-        EXPECT_TRUE(in.warningKinds.count(kind)) << "new warning: " << kind << "\ninput:\n"
-                                                 << in.output << "\noutput:\n"
-                                                 << out.output;
-}
 
 class CorpusCopyTest : public testing::TestWithParam<std::string> {};
 
@@ -61,7 +25,7 @@ TEST_P(CorpusCopyTest, CopyKeepsTheDocumentOrFailsCleanly) {
     if (inspect.exitCode == 0) {
         ASSERT_EQ(copy.exitCode, 0) << copy.err;
         EXPECT_EQ(dir.entries(), std::vector<std::string>{"out.pdf"});
-        expectQpdfAcceptsCopy(input, output);
+        testsupport::expectQpdfAcceptsAsInput(input, output);
         EXPECT_EQ(qpdfPageCount(output), qpdfPageCount(input));
         EXPECT_EQ(pdfText(output), pdfText(input));
     } else {
@@ -82,7 +46,8 @@ TEST_P(CorpusCopyTest, CopyKeepsTheDocumentOrFailsCleanly) {
     EXPECT_TRUE(readFile(input) == before) << "the input changed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, CorpusCopyTest, testing::ValuesIn(corpusFiles()), testName);
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusCopyTest, testing::ValuesIn(testsupport::corpusPdfNames()),
+                         testsupport::corpusTestName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CorpusCopyTest);
 
 }  // namespace

@@ -2,14 +2,15 @@
 // result rests on them.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <vector>
+
+#include "tests/support/Files.h"
+#include "tests/support/Subprocess.h"
 
 namespace {
 
@@ -18,23 +19,13 @@ struct CommandResult {
     std::string output;  // standard output and standard error together
 };
 
-CommandResult run(const std::string& command) {
+CommandResult run(const std::vector<std::string>& argv) {
     CommandResult result;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return result;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.output.append(buffer, n);
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.output = quillon::testsupport::runForOutput(argv, &result.exitCode);
     return result;
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using quillon::testsupport::readFile;
 
 // A fresh path in the test's temporary folder, removed again at the end of the test.
 class TempPdf {
@@ -53,8 +44,7 @@ class TempPdf {
 };
 
 std::string generate(const TempPdf& out, const std::string& pages) {
-    const CommandResult result =
-        run(std::string("'") + QUILLON_GEN_LARGE_PDF + "' '" + out.path() + "' " + pages);
+    const CommandResult result = run({QUILLON_GEN_LARGE_PDF, out.path(), pages});
     EXPECT_EQ(result.exitCode, 0) << result.output;
     return result.output;
 }
@@ -63,11 +53,11 @@ TEST(LargePdfGenerator, FiftyPagesPassQpdfWithoutWarnings) {
     TempPdf pdf;
     generate(pdf, "50");
 
-    const CommandResult check = run("qpdf --check '" + pdf.path() + "'");
+    const CommandResult check = run({"qpdf", "--check", pdf.path()});
     EXPECT_EQ(check.exitCode, 0) << check.output;
     EXPECT_EQ(check.output.find("WARNING"), std::string::npos) << check.output;
 
-    const CommandResult pages = run("qpdf --show-npages '" + pdf.path() + "'");
+    const CommandResult pages = run({"qpdf", "--show-npages", pdf.path()});
     EXPECT_EQ(pages.exitCode, 0) << pages.output;
     EXPECT_EQ(pages.output, "50\n");
 }
@@ -77,11 +67,11 @@ TEST(LargePdfGenerator, UsesObjectStreamsAndKeepsTextReadable) {
     generate(pdf, "50");
 
     // Objects stored inside object streams show up as "compressed" in qpdf's view of the xref stream.
-    const CommandResult xref = run("qpdf --show-xref '" + pdf.path() + "'");
+    const CommandResult xref = run({"qpdf", "--show-xref", pdf.path()});
     EXPECT_EQ(xref.exitCode, 0) << xref.output;
     EXPECT_NE(xref.output.find("compressed; stream ="), std::string::npos) << xref.output;
 
-    const CommandResult text = run("pdftotext -f 50 -l 50 '" + pdf.path() + "' -");
+    const CommandResult text = run({"pdftotext", "-f", "50", "-l", "50", pdf.path(), "-"});
     EXPECT_EQ(text.exitCode, 0) << text.output;
     EXPECT_NE(text.output.find("Benchmark document - page 50 of 50"), std::string::npos) << text.output;
     EXPECT_NE(text.output.find("https://www.example.org/page/50"), std::string::npos) << text.output;
@@ -101,8 +91,7 @@ TEST(LargePdfGenerator, SameBytesOnEveryRun) {
 TEST(LargePdfGenerator, RefusesBadPageCounts) {
     for (const char* pages : {"0", "-3", "12a", "1000001"}) {
         TempPdf pdf;
-        const CommandResult result =
-            run(std::string("'") + QUILLON_GEN_LARGE_PDF + "' '" + pdf.path() + "' " + pages);
+        const CommandResult result = run({QUILLON_GEN_LARGE_PDF, pdf.path(), pages});
         EXPECT_EQ(result.exitCode, 2) << pages << ": " << result.output;
     }
 }

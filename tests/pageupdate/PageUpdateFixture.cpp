@@ -1,11 +1,7 @@
 #include "tests/pageupdate/PageUpdateFixture.h"
 
-#include <stdlib.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -44,17 +40,6 @@ std::string buildPdf(const std::map<int, std::string>& objects, const std::strin
     file += "trailer\n<< /Size " + std::to_string(size) + " " + trailer + " >>\nstartxref\n" +
             std::to_string(xref) + "\n%%EOF\n";
     return file;
-}
-
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillon-pageupdate-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
 }
 
 EditRun::EditRun(const std::string& pdf) : path_(dir_.file("out.pdf")) {
@@ -131,31 +116,14 @@ bool EditRun::isFree(int num) const {
     return row.size() == 20 && row[17] == 'f';
 }
 
-ToolResult runTool(const std::string& command) {
-    ToolResult result;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
 bool qpdfAccepts(const std::string& path, std::string* report) {
-    ToolResult check = runTool("qpdf --check '" + path + "'");
+    const testsupport::QpdfCheck check = testsupport::qpdfCheck(path);
     if (report) *report = check.output;
-    return check.status == 0 && check.output.find("WARNING") == std::string::npos;
-}
-
-std::string pdfText(const std::string& path) {
-    return runTool("pdftotext -q '" + path + "' -").output;
+    return check.exitCode == 0 && check.output.find("WARNING") == std::string::npos;
 }
 
 std::string qpdfObject(const std::string& path, int num) {
-    return runTool("qpdf --show-object=" + std::to_string(num) + " '" + path + "'").output;
+    return runForOutput({"qpdf", "--show-object=" + std::to_string(num), path});
 }
 
 }  // namespace quillon::pageupdatetest

@@ -1,5 +1,5 @@
 // Small PDF files built in memory, a job's output written around one page edit (as the object loop
-// of a job writes it), and the command-line tools that judge the result.
+// of a job writes it), and the command-line tools that judge the result (through tests/support).
 #pragma once
 
 #include <cstdint>
@@ -12,8 +12,15 @@
 #include "engine/write/OutputFile.h"
 #include "engine/write/OutputWriter.h"
 #include "engine/write/PageUpdate.h"
+#include "tests/support/PdfTools.h"
+#include "tests/support/Subprocess.h"
+#include "tests/support/TempDir.h"
 
 namespace quillon::pageupdatetest {
+
+using testsupport::pdfText;
+using testsupport::runForOutput;
+using testsupport::TempDir;
 
 // "num 0 obj\n" body "\nendobj\n": an object as the file holds it.
 std::string objectText(int num, const std::string& body);
@@ -24,19 +31,6 @@ std::string streamBody(const std::string& data);
 // A file with one classic cross-reference table; Size is the highest object number plus one and the
 // numbers no object uses are free.
 std::string buildPdf(const std::map<int, std::string>& objects, const std::string& trailer = "/Root 1 0 R");
-
-// A folder under the system's temporary folder, removed with everything in it.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
-};
 
 // One output file written the way a job writes it: the input's prefix, the objects a test writes
 // (new ones, and pages through the page updater), then every input object not yet written and not
@@ -73,16 +67,8 @@ class EditRun {
     std::string output_;
 };
 
-struct ToolResult {
-    int status = -1;
-    std::string output;  // standard output and standard error together
-};
-ToolResult runTool(const std::string& command);
-
 // qpdf --check passes with no warning.
 bool qpdfAccepts(const std::string& path, std::string* report);
-// The text pdftotext reads.
-std::string pdfText(const std::string& path);
 // qpdf's own rendering of object `num` (qpdf --show-object).
 std::string qpdfObject(const std::string& path, int num);
 

@@ -194,7 +194,7 @@ TEST_P(StampPageTest, PageAndItsObjectsAreEditedInPlace) {
 
     std::string report;
     EXPECT_TRUE(qpdfAccepts(path, &report)) << report;
-    const std::string pages = runTool("qpdf --json=2 --json-key=pages '" + path + "'").output;
+    const std::string pages = runForOutput({"qpdf", "--json=2", "--json-key=pages", path});
     EXPECT_NE(pages.find("\"9 0 R\""), std::string::npos) << "qpdf sees no stamp content:\n" << pages;
     // The text shows only when the stamp font is found among the page's resources.
     const std::string text = pdfText(path);
@@ -267,7 +267,7 @@ TEST(StampPageLayoutTest, PageContentIsIsolatedFromTheStamp) {
     std::string report;
     EXPECT_TRUE(qpdfAccepts(path, &report)) << report;
     // The stamp is drawn at y = 10 from the bottom: pdftotext's yMax (from the top) is near 190.
-    const std::string boxes = runTool("pdftotext -bbox '" + path + "' -").output;
+    const std::string boxes = runForOutput({"pdftotext", "-bbox", path, "-"});
     const size_t word = boxes.find(">stamp<");
     ASSERT_NE(word, std::string::npos) << boxes;
     const size_t yMax = boxes.rfind("yMax=\"", word);

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/CorpusFiles.h"
+
 namespace quillon::corpus {
 
 std::string corpusDir() {
@@ -45,12 +47,7 @@ std::vector<ManifestRow> readManifest() {
 }
 
 std::vector<std::string> pdfFilesInCorpus() {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(corpusDir(), ec))
-        if (entry.path().extension() == ".pdf") names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
+    return testsupport::corpusPdfNames();
 }
 
 }  // namespace quillon::corpus

@@ -1,37 +1,28 @@
 #include "tests/pdf/QpdfReference.h"
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string_view>
 
+#include "tests/support/Subprocess.h"
+
 namespace quillon::qpdf {
 
-CommandResult run(const std::string& command) {
-    CommandResult result;
-    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-    if (pipe == nullptr) return result;
-    char buffer[65536];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.output.append(buffer, n);
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+namespace {
+
+// qpdf's exit code and standard output (its standard error is dropped).
+testsupport::RunResult runQpdf(const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {"qpdf"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return testsupport::run(argv);
 }
 
-std::string quoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
+}  // namespace
 
 std::vector<int32_t> pageObjects(const std::string& path) {
     std::vector<int32_t> pages;
-    std::istringstream lines(run("qpdf --show-pages " + quoted(path)).output);
+    std::istringstream lines(runQpdf({"--show-pages", path}).out);
     for (std::string line; std::getline(lines, line);) {
         int page = 0, num = 0, gen = 0;
         if (std::sscanf(line.c_str(), "page %d: %d %d R", &page, &num, &gen) == 3) pages.push_back(num);
@@ -41,7 +32,7 @@ std::vector<int32_t> pageObjects(const std::string& path) {
 
 std::map<int32_t, XrefRow> xref(const std::string& path) {
     std::map<int32_t, XrefRow> rows;
-    std::istringstream lines(run("qpdf --show-xref " + quoted(path)).output);
+    std::istringstream lines(runQpdf({"--show-xref", path}).out);
     for (std::string line; std::getline(lines, line);) {
         int num = 0, gen = 0, stream = 0, index = 0;
         long long offset = 0;
@@ -55,13 +46,14 @@ std::map<int32_t, XrefRow> xref(const std::string& path) {
 }
 
 bool encrypted(const std::string& path) {
-    return run("qpdf --requires-password " + quoted(path)).exitCode != 2;
+    return runQpdf({"--requires-password", path}).exitCode != 2;
 }
 
 std::optional<std::string> rawStreamData(const std::string& path, int32_t num) {
-    CommandResult r = run("qpdf --show-object=" + std::to_string(num) + " --raw-stream-data " + quoted(path));
+    const testsupport::RunResult r =
+        runQpdf({"--show-object=" + std::to_string(num), "--raw-stream-data", path});
     if (r.exitCode != 0 && r.exitCode != 3) return std::nullopt;
-    return r.output;
+    return r.out;
 }
 
 namespace {
@@ -78,10 +70,9 @@ std::optional<int32_t> keyBefore(const std::string& json, size_t pos) {
 ObjectsDump dumpObjects(const std::string& path, const std::string& folder) {
     ObjectsDump dump;
     const std::string prefix = folder + "/s";
-    const std::string json =
-        run("qpdf --json --json-key=qpdf --json-stream-data=file --json-stream-prefix=" + quoted(prefix) +
-            " " + quoted(path))
-            .output;
+    const std::string json = runQpdf({"--json", "--json-key=qpdf", "--json-stream-data=file",
+                                      "--json-stream-prefix=" + prefix, path})
+                                 .out;
     for (size_t at = json.find("\"obj:"); at != std::string::npos;) {
         const int32_t num = static_cast<int32_t>(std::strtol(json.c_str() + at + 5, nullptr, 10));
         dump.objects.insert(num);

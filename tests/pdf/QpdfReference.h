@@ -11,16 +11,6 @@
 
 namespace quillon::qpdf {
 
-struct CommandResult {
-    int exitCode = -1;
-    std::string output;  // standard output only
-};
-
-// Runs a shell command, keeping its standard output (standard error is dropped).
-CommandResult run(const std::string& command);
-// The text quoted for the shell.
-std::string quoted(const std::string& text);
-
 // The page objects' numbers in page order ("qpdf --show-pages").
 std::vector<int32_t> pageObjects(const std::string& path);
 

@@ -72,7 +72,7 @@ TEST_F(CopyJobTest, ObjectStreamsAreUnpackedAndTheXrefStreamIsAnOrdinaryObject) 
     EXPECT_EQ(tail.substr(0, tail.find("startxref")), "trailer\n<<\n/Size 8\n/Root 1 0 R\n>>\n");
     EXPECT_EQ(output.substr(std::stoul(tail.substr(tail.find("startxref\n") + 10)), 5), "xref\n");
 
-    const ToolResult check = qpdfCheck(dir_.file("out.pdf"));
+    const QpdfCheck check = qpdfCheck(dir_.file("out.pdf"));
     EXPECT_EQ(check.exitCode, 0) << check.output;
     EXPECT_EQ(check.output.find("WARNING"), std::string::npos) << check.output;
 }
@@ -94,7 +94,7 @@ TEST_F(CopyJobTest, EntriesThatMissTheirObject) {
     }
     EXPECT_FALSE(entries.count(11));
     EXPECT_EQ(row(output, 11), "0000000000 00000 f \r");
-    const ToolResult check = qpdfCheck(dir_.file("out.pdf"));
+    const QpdfCheck check = qpdfCheck(dir_.file("out.pdf"));
     EXPECT_EQ(check.exitCode, 0) << check.output;
     EXPECT_EQ(check.output.find("WARNING"), std::string::npos) << check.output;
 }

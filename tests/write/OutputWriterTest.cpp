@@ -82,7 +82,7 @@ void expectTableMatchesObjects(const std::string& output) {
 void expectQpdfClean(const std::string& output) {
     TempDir dir;
     writeFile(dir.file("check.pdf"), output);
-    ToolResult check = qpdfCheck(dir.file("check.pdf"));
+    QpdfCheck check = qpdfCheck(dir.file("check.pdf"));
     EXPECT_EQ(check.exitCode, 0) << check.output;
     EXPECT_EQ(check.output.find("WARNING"), std::string::npos) << check.output;
 }

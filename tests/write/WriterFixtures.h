@@ -1,5 +1,5 @@
-// Small PDF files built in memory for the writer's tests, a private temporary folder, and qpdf as
-// the independent judge of what the writer produced.
+// Small PDF files built in memory for the writer's tests, and the positions the output's
+// cross-reference table gives; the temporary folder and qpdf's check come from tests/support.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Files.h"
+#include "tests/support/PdfTools.h"
+#include "tests/support/TempDir.h"
+
 namespace quillon::writetest {
+
+using testsupport::QpdfCheck;
+using testsupport::qpdfCheck;
+using testsupport::readFile;
+using testsupport::TempDir;
+using testsupport::writeFile;
 
 struct FixtureObject {
     int num = 0;
@@ -41,34 +51,6 @@ ClassicPdf tenObjectPdf();
 // A file whose catalog, page tree and page sit in object stream 4; object 5 is the cross-reference
 // stream, object 6 the page's content (which mentions "ObjStm" in its data), 7 is free.
 std::string objectStreamPdf();
-
-std::string readFile(const std::string& path);
-void writeFile(const std::string& path, const std::string& bytes);
-
-// A folder under the system's temporary folder, removed with everything in it.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    // Every entry's name, hidden ones included, sorted.
-    std::vector<std::string> entries() const;
-
-  private:
-    std::string path_;
-};
-
-struct ToolResult {
-    int exitCode = -1;
-    std::string output;  // standard output and standard error together
-};
-
-// `qpdf --check` on the file.
-ToolResult qpdfCheck(const std::string& path);
 
 // Positions of the output's objects by the entries of its cross-reference table ("n" entries only).
 std::map<int, int64_t> inUseEntries(const std::string& output);

@@ -18,7 +18,7 @@
 namespace quillon {
 namespace {
 
-using stamptest::run;
+using stamptest::runForOutput;
 
 const std::string kResource = "F321";
 
@@ -99,7 +99,7 @@ double attribute(const std::string& line, const std::string& name) {
 }
 
 std::vector<PageWords> popplerWords(const std::string& pdf) {
-    std::istringstream html(run("pdftotext -bbox '" + pdf + "' - 2>&1"));
+    std::istringstream html(runForOutput({"pdftotext", "-bbox", pdf, "-"}));
     std::vector<PageWords> pages;
     std::string line;
     while (std::getline(html, line)) {
@@ -152,7 +152,7 @@ TEST(StampReadBack, QpdfAcceptsTheStampedFile) {
     const std::string pdf = dir.file("presets.pdf");
     stamptest::writeFile(pdf, file.bytes);
     int status = -1;
-    const std::string report = run("qpdf --check '" + pdf + "' 2>&1", &status);
+    const std::string report = runForOutput({"qpdf", "--check", pdf}, &status);
     EXPECT_EQ(status, 0) << report;
     EXPECT_NE(report.find("No syntax or stream encoding errors found"), std::string::npos) << report;
 }
@@ -162,7 +162,7 @@ TEST(StampReadBack, EachPresetLiesWhereTheDisplayedPageAsksAndInsideItsLink) {
     const std::string pdf = artifactDir() + "/presets.pdf";
     stamptest::writeFile(pdf, file.bytes);
     // Renders for a person to look at: presets-1.png to presets-8.png.
-    run("pdftoppm -r 40 -png '" + pdf + "' '" + artifactDir() + "/presets' 2>&1");
+    runForOutput({"pdftoppm", "-r", "40", "-png", pdf, artifactDir() + "/presets"});
 
     const std::vector<PageWords> pages = popplerWords(pdf);
     ASSERT_EQ(pages.size(), file.pages.size());
@@ -224,11 +224,11 @@ TEST(StampReadBack, EscapedTextAndTargetReadBackWhole) {
                                                     writeFontObject("Arial", kResource, 3), kResource));
 
     int status = -1;
-    const std::string check = run("qpdf --check '" + pdf + "' 2>&1", &status);
+    const std::string check = runForOutput({"qpdf", "--check", pdf}, &status);
     EXPECT_EQ(status, 0) << check;
-    EXPECT_NE(run("pdftotext '" + pdf + "' - 2>&1").find("Price (net) \\ 5)"), std::string::npos);
+    EXPECT_NE(runForOutput({"pdftotext", pdf, "-"}).find("Price (net) \\ 5)"), std::string::npos);
     // qpdf's JSON holds the decoded string; a backslash in JSON is written doubled.
-    const std::string json = run("qpdf --json=2 --json-key=qpdf '" + pdf + "' 2>&1");
+    const std::string json = runForOutput({"qpdf", "--json=2", "--json-key=qpdf", pdf});
     EXPECT_NE(json.find(R"("/URI": "u:https://example.com/a)b\\c(d")"), std::string::npos) << json;
 }
 
