@@ -94,6 +94,8 @@ TEST_P(StampCorpusTest, RemoveModeTakesEveryLinkAndKeepsTheOtherAnnotations) {
 
 INSTANTIATE_TEST_SUITE_P(Corpus, StampCorpusTest, testing::ValuesIn(testsupport::corpusPdfNames()),
                          testsupport::corpusTestName);
+// Without the corpus on the machine there is nothing to run.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(StampCorpusTest);
 
 }  // namespace
 }  // namespace quillon::stampe2e
