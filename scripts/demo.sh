@@ -12,5 +12,5 @@ mkdir -p "$out"
     --link-type "Visible Rectangle" --link-color 0x1F4E9A --follow-rotation yes \
     "$root/samples/sample.pdf" "$out/sample-stamped.pdf"
 echo
-qpdf --check "$out/sample-stamped.pdf" | tail -n 1
+qpdf --check "$out/sample-stamped.pdf" >/dev/null && echo "qpdf --check: the stamped file is sound"
 echo "Stamped PDF: $out/sample-stamped.pdf"
