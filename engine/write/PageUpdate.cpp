@@ -18,7 +18,9 @@ namespace rs = rawsyntax;
 
 namespace {
 
-std::string refText(int32_t num) { return std::to_string(num) + " 0 R"; }
+std::string refText(int32_t num) {
+    return std::to_string(num) + " 0 R";
+}
 
 // Inserts `piece` just after the first "<<" of an object's text (the opening of its dictionary).
 void insertAfterDictOpen(std::string& text, const std::string& piece) {
@@ -27,17 +29,24 @@ void insertAfterDictOpen(std::string& text, const std::string& piece) {
 }
 
 // The position of `key` among the page dictionary's own keys (the object's first dictionary).
-size_t pageKey(const std::string& text, std::string_view key) { return rs::findDictKey(text, rs::find(text, "<<"), key); }
+size_t pageKey(const std::string& text, std::string_view key) {
+    return rs::findDictKey(text, rs::find(text, "<<"), key);
+}
 
 // Gives the page's `key` the value `value` where the parsed page has none: a key written with the value
 // null is replaced where it stands (a second key would override the first in other readers); an
 // absent key goes just after the page's "<<".
-void putPageKey(std::string& text, std::string_view key, const std::string& value) {
+void putDictKey(std::string& text, size_t open, std::string_view key, const std::string& value) {
+    if (open == rs::npos) return;
     const std::string pair = std::string(key) + " " + value;
-    size_t k = pageKey(text, key);
-    if (k == rs::npos) return insertAfterDictOpen(text, pair);
+    size_t k = rs::findDictKey(text, open, key);
+    if (k == rs::npos) return text.insert(open + 2, pair), void();
     size_t end = rs::skipValue(text, k + key.size());
     if (end != rs::npos) text.replace(k, end - k, pair);
+}
+
+void putPageKey(std::string& text, std::string_view key, const std::string& value) {
+    putDictKey(text, rs::find(text, "<<"), key, value);
 }
 
 // The "[" that opens the array value of the page's `key`, or npos.
@@ -88,14 +97,28 @@ CPdfObject resourcesWithFont(const CPdfDict& resources, const std::string& fontR
     fonts.getDict()->insert(fontResource, CPdfObject::makeRef(fontNum, 0));
     CPdfObject oldFonts = resources.get("Font");
     if (oldFonts.isDict())
-        for (const auto& [key, value] : *oldFonts.getDict()) fonts.getDict()->insert(key, value);
+        for (const auto& [key, value] : *oldFonts.getDict())
+            fonts.getDict()->insert(key, value);
     CPdfObject copy = CPdfObject::makeDict(table);
     copy.getDict()->insert("Font", fonts);
-    for (const auto& [key, value] : resources) copy.getDict()->insert(key, value);
+    for (const auto& [key, value] : resources)
+        copy.getDict()->insert(key, value);
     return copy;
 }
 
 }  // namespace
+
+bool CPageUpdater::isDanglingRef(const CPdfObject& value) {
+    if (!value.isRef()) return false;
+    const int32_t num = value.getRefNum();
+    if (num <= 0 || num >= xref_.size() || !xref_.entries()[num].inUse()) return true;
+    return xref_.readObject(num, value.getRefGen()).isNull();
+}
+
+CPdfObject CPageUpdater::entryOf(const CPdfDict& dict, std::string_view key) {
+    CPdfObject value = dict.getRaw(key);
+    return isDanglingRef(value) ? CPdfObject::makeNull() : value;
+}
 
 CPdfObject CPageUpdater::parsedObject(int32_t num) {
     const XrefEntry& e = xref_.entries().at(static_cast<size_t>(num));
@@ -140,7 +163,7 @@ void CPageUpdater::updateStampPage(int32_t pageNum, std::string text, const CPag
         t.insert(close, " " + after + " ");
         if (wrap) t.insert(open + 1, " " + before);
     };
-    CPdfObject contents = dict.getRaw("Contents");
+    CPdfObject contents = entryOf(dict, "Contents");
     if (contents.isNull()) {
         putPageKey(text, "/Contents", content);
     } else if (contents.isRef()) {
@@ -163,14 +186,16 @@ void CPageUpdater::updateStampPage(int32_t pageNum, std::string text, const CPag
     // Resources: the stamp font joins the page's fonts.
     const std::string fontEntry = " /" + stamp.fontResource + " " + refText(stamp.fontNum) + " ";
     const std::string fontDict = "/Font << /" + stamp.fontResource + " " + refText(stamp.fontNum) + " >>";
-    CPdfObject resources = dict.getRaw("Resources");
+    CPdfObject resources = entryOf(dict, "Resources");
     if (resources.isDict()) {
         size_t at = pageKey(text, "/Resources");
         size_t open = at == rs::npos ? rs::npos : rs::skipSpace(text, at + 10);
         bool isDict = open != rs::npos && text.compare(open, 2, "<<") == 0;
-        CPdfObject font = resources.getDict()->getRaw("Font");
+        CPdfObject font = entryOf(*resources.getDict(), "Font");
         if (font.isNull()) {
-            if (isDict) text.insert(open + 2, fontDict);
+            if (isDict)
+                putDictKey(text, open, "/Font",
+                           "<< /" + stamp.fontResource + " " + refText(stamp.fontNum) + " >>");
         } else if (font.isDict()) {
             if (isDict) insertInDictOfKey(text, "/Font", open, fontEntry);
         } else if (font.isRef()) {
@@ -178,21 +203,29 @@ void CPageUpdater::updateStampPage(int32_t pageNum, std::string text, const CPag
         }
     } else if (resources.isRef()) {
         CPdfObject resolved = dict.get("Resources");
-        CPdfObject font = resolved.isDict() ? resolved.getDict()->getRaw("Font") : CPdfObject::makeNull();
-        if (font.isRef()) reemit(font.getRefNum(), [&](std::string& t) { insertAfterDictOpen(t, fontEntry); });
+        CPdfObject font = resolved.isDict() ? entryOf(*resolved.getDict(), "Font") : CPdfObject::makeNull();
+        if (font.isRef())
+            reemit(font.getRefNum(), [&](std::string& t) { insertAfterDictOpen(t, fontEntry); });
         reemit(resources.getRefNum(), [&](std::string& t) {
-            if (font.isNull()) insertAfterDictOpen(t, fontDict);
-            else if (font.isDict()) insertInDictOfKey(t, "/Font", rs::find(t, "<<"), fontEntry);
+            if (font.isNull())
+                putDictKey(t, rs::find(t, "<<"), "/Font",
+                           "<< /" + stamp.fontResource + " " + refText(stamp.fontNum) + " >>");
+            else if (font.isDict())
+                insertInDictOfKey(t, "/Font", rs::find(t, "<<"), fontEntry);
         });
     } else if (!page.ownResources && page.resources.isDict()) {
         // Inherited resources: the page gets its own copy, so it keeps all it had, plus the font.
-        CPdfObject copy = resourcesWithFont(*page.resources.getDict(), stamp.fontResource, stamp.fontNum, &xref_);
+        CPdfObject copy =
+            resourcesWithFont(*page.resources.getDict(), stamp.fontResource, stamp.fontNum, &xref_);
         putPageKey(text, "/Resources", serializePdfValue(copy));
+    } else if (resources.isNull() && !dict.getRaw("Resources").isNull()) {
+        // Resources that refer to no object: the page gets resources holding the stamp font.
+        putPageKey(text, "/Resources", "<< " + fontDict + " >>");
     }
 
     // Annotations: the link over the stamp.
     const std::string link = refText(stamp.linkNum);
-    CPdfObject annots = dict.getRaw("Annots");
+    CPdfObject annots = entryOf(dict, "Annots");
     if (annots.isArray()) {
         insertBeforeClose(text, arrayOfKey(text, "/Annots"), " " + link + " ");
     } else if (annots.isRef()) {
@@ -208,9 +241,10 @@ void CPageUpdater::addLinksToPage(int32_t pageNum, std::string text, const std::
     CPdfObject parsed = parsedObject(pageNum);
     if (!parsed.isDict()) throw CPdfException("PDF file was damaged");
     std::string refs;
-    for (int32_t n : links) refs += refText(n) + " ";
+    for (int32_t n : links)
+        refs += refText(n) + " ";
     if (!links.empty()) {
-        CPdfObject annots = parsed.getDict()->getRaw("Annots");
+        CPdfObject annots = entryOf(*parsed.getDict(), "Annots");
         if (annots.isArray())
             insertBeforeClose(text, arrayOfKey(text, "/Annots"), " " + refs);
         else if (annots.isRef())
@@ -221,7 +255,8 @@ void CPageUpdater::addLinksToPage(int32_t pageNum, std::string text, const std::
     writer_.copyObject(pageNum, text);
 }
 
-std::vector<int32_t> CPageUpdater::removeLinksFromPage(int32_t pageNum, std::string text, const LinkRemoval& removal) {
+std::vector<int32_t> CPageUpdater::removeLinksFromPage(int32_t pageNum, std::string text,
+                                                       const LinkRemoval& removal) {
     std::vector<int32_t> removed;
     CPdfObject parsed = parsedObject(pageNum);
     if (!parsed.isDict()) throw CPdfException("PDF file was damaged");
@@ -274,9 +309,8 @@ std::string CPageUpdater::keptAnnotsArray(const CPdfArray& annots, const LinkRem
     std::string kept = " [ ";
     for (size_t i = 0; i < annots.size(); ++i) {
         CPdfObject raw = annots.atRaw(i);
-        CPdfObject annot = raw.isRef() && raw.getRefNum() >= 0 && raw.getRefNum() < xref_.size()
-                               ? raw.resolve(&xref_)
-                               : raw;
+        CPdfObject annot =
+            raw.isRef() && raw.getRefNum() >= 0 && raw.getRefNum() < xref_.size() ? raw.resolve(&xref_) : raw;
         const int32_t num = raw.isRef() ? raw.getRefNum() : 0;
         if (annot.isDict() && isRemovedLink(*annot.getDict(), num, removal)) {
             if (num > 0) removed.push_back(num);
