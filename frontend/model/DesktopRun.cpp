@@ -86,6 +86,51 @@ EngineJob engineJobFor(const SetupSettings& s, const std::string& stampText) {
     return job;
 }
 
+SetupSettings setupSettingsFor(const EngineJob& job) {
+    // The engine's 0xRRGGBB back to the platform's order: the same byte swap.
+    const auto platform = [](std::int32_t engine) {
+        return static_cast<PlatformColor>(engineColor(static_cast<std::uint32_t>(engine)));
+    };
+    SetupSettings s;
+    s.processType = std::string(processTypeText(job.process));
+    s.startPage = job.startPage;
+    s.endPage = job.endPage;
+    s.stampText = job.text;
+    s.link = job.link;
+    if (job.process == ProcessType::ChangeLinkPart) {
+        s.oldLink = job.link;
+        s.link = job.newLink;
+    }
+    s.textListFile = job.textFile;
+    s.textLinksFile = job.linkFile;
+    s.reportFile = job.reportFile;
+    s.linkAction = job.linkAction;
+    s.linkType = job.linkType;
+    s.linkStyle = job.highlightStyle;
+    s.linkThickness = job.lineThickness;
+    s.linkLineStyle = job.lineStyle;
+    s.linkColor = platform(job.linkColor);
+    s.fontName = job.font;
+    s.fontSize = job.fontSize;
+    s.degrees = job.fontAngle;
+    s.textColor = platform(job.color);
+    s.current.fromRight = job.fromRight;
+    s.current.fromLeft = !job.fromRight;
+    s.current.fromTop = job.fromTop;
+    s.current.fromBottom = !job.fromTop;
+    s.current.vertical = job.posv;
+    s.current.horizontal = job.posh;
+    s.current.alignLeft = job.align == EngineJob::Align::Left;
+    s.current.alignRight = job.align == EngineJob::Align::Right;
+    s.current.alignCenter = job.align == EngineJob::Align::Center;
+    s.extendHeight = job.extendBoxHeight;
+    s.extendWidth = job.extendBoxWidth;
+    s.shiftLeft = job.extendBoxLeft;
+    s.shiftBottom = job.extendBoxBottom;
+    s.storeCurrentPositions();
+    return s;
+}
+
 std::string comErrorText(com::HRESULT hr) {
     struct Known {
         com::HRESULT hr;

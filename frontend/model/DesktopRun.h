@@ -38,6 +38,9 @@ std::optional<ProcessType> desktopProcessType(std::string_view text);
 // What a run sends for `settings`, with `stampText` as the text (the expanded stamp text).
 EngineJob engineJobFor(const SetupSettings& settings, const std::string& stampText);
 
+// The settings a desktop window would hold to send `job` (the reverse of engineJobFor).
+SetupSettings setupSettingsFor(const EngineJob& job);
+
 // The text shown for a failed engine call.
 std::string comErrorText(com::HRESULT hr);
 

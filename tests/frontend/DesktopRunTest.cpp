@@ -4,6 +4,7 @@
 
 #include "engine/com/HResult.h"
 #include "frontend/model/DesktopRun.h"
+#include "frontend/model/EngineDriver.h"
 #include "tests/frontend/RecordingEngine.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
@@ -242,6 +243,33 @@ TEST_F(DesktopRunTest, BatchFailuresGoToStatusOrMessage) {
     none[1].cycleUse();
     none[1].cycleUse();
     EXPECT_EQ(processBatch(&engine, s, none, "", progress, clock), 0u);
+}
+
+}  // namespace
+}  // namespace quillon::model
+
+namespace quillon::model {
+namespace {
+
+TEST(SetupSettingsFor, SendsWhatTheJobSends) {
+    EngineJob job;
+    job.process = ProcessType::ChangeLinkPart;
+    job.link = "old/part";
+    job.newLink = "new/part";
+    job.text = "t";
+    job.color = 0xFF0000;
+    job.linkColor = 0x0000FF;
+    job.fromTop = true;
+    job.posv = 12.5;
+    job.align = EngineJob::Align::Right;
+    job.extendBoxLeft = 3;
+    test::RecordingEngine direct, viaSettings;
+    runEngineJob(direct, job, "/in.pdf", "/out.pdf");
+    const SetupSettings s = setupSettingsFor(job);
+    EXPECT_EQ(s.textColor, 0x0000FFu);
+    EXPECT_EQ(s.oldLink, "old/part");
+    runEngineJob(viaSettings, engineJobFor(s, s.stampText), "/in.pdf", "/out.pdf");
+    EXPECT_EQ(viaSettings.puts, direct.puts);
 }
 
 }  // namespace
