@@ -310,7 +310,7 @@ class MainWindowTest : public QObject {
         QTemporaryDir out;
         window_->prepareList();
         BatchListWindow* list = window_->batchList();
-        for (int i = 0; i < 40; ++i)
+        for (int i = 0; i < 200; ++i)
             list->addRow(kCorpus + "/deb-octave-refcard.pdf");
         list->setOutputFolder(out.path());
         prompts_->messages.clear();
