@@ -1,0 +1,188 @@
+// Our scanner against MuPDF over the real files of the corpus. For each readable file, on every page
+// with text:
+// - the characters agree as multisets, whitespace left out: the matched characters (per page, the
+//   smaller count of each character) make at least 98 % of the larger of the two counts, summed over
+//   the file's pages;
+// - on unturned pages, at least 98 % of our records (whitespace left out) start within 1 point of the
+//   origin of a MuPDF character with the same text.
+// Files below a mark are listed in kBelowTheMark with the cause. The figures of every file are printed.
+//
+// The default run takes at most 60 pages of a file (its first 40 and last 20); the test labelled
+// "slow" takes every page.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/pdf/PdfDocument.h"
+#include "engine/pdf/PdfException.h"
+#include "engine/text/TextScanner.h"
+#include "tests/support/CorpusFiles.h"
+#include "tests/text/MuPdfText.h"
+
+namespace quillon::testing {
+namespace {
+
+// Files whose figures fall below the mark, with the reason; their own floors stop them from getting
+// worse. Keep every entry explained.
+struct Expectation {
+    double minText;
+    double minPosition;
+    const char* cause;
+};
+
+const std::map<std::string, Expectation> kBelowTheMark = {};
+
+constexpr double kMark = 0.98;
+
+bool isWhitespace(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+           c == 0x3000;
+}
+
+struct Figures {
+    long matched = 0, total = 0;    // characters
+    long near = 0, positioned = 0;  // our records on unturned pages
+    int pages = 0, failedPages = 0;
+    std::string failure;
+    double text() const { return total ? double(matched) / double(total) : 1; }
+    double position() const { return positioned ? double(near) / double(positioned) : 1; }
+};
+
+// MuPDF's characters of one page in default user space, bucketed by character and whole point.
+class OriginGrid {
+  public:
+    void add(char32_t c, double x, double y) {
+        cells_[key(c, std::floor(x), std::floor(y))].push_back({x, y});
+    }
+    bool near(char32_t c, double x, double y) const {
+        const double fx = std::floor(x), fy = std::floor(y);
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                auto it = cells_.find(key(c, fx + dx, fy + dy));
+                if (it == cells_.end()) continue;
+                for (const auto& [ox, oy] : it->second)
+                    if (std::fabs(ox - x) <= 1 && std::fabs(oy - y) <= 1) return true;
+            }
+        return false;
+    }
+
+  private:
+    static std::string key(char32_t c, double x, double y) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%u:%.0f:%.0f", static_cast<unsigned>(c), x, y);
+        return buf;
+    }
+    std::unordered_map<std::string, std::vector<std::pair<double, double>>> cells_;
+};
+
+void comparePage(const CPageRecord& page, const std::vector<CharRecord>& ours, const MuPdfPage& theirs,
+                 Figures& f) {
+    std::map<char32_t, long> mine, other;
+    for (const CharRecord& r : ours)
+        if (!isWhitespace(r.unicode)) ++mine[r.unicode];
+    for (const MuPdfChar& c : theirs.chars)
+        if (!isWhitespace(c.c)) ++other[c.c];
+    long ourCount = 0, theirCount = 0, matched = 0;
+    for (const auto& [c, n] : mine) {
+        ourCount += n;
+        auto it = other.find(c);
+        if (it != other.end()) matched += std::min(n, it->second);
+    }
+    for (const auto& [c, n] : other)
+        theirCount += n;
+    if (ourCount == 0 && theirCount == 0) return;
+    ++f.pages;
+    f.matched += matched;
+    f.total += std::max(ourCount, theirCount);
+
+    if (page.rotation != 0) return;
+    const double left = std::min(page.box[0], page.box[2]), top = std::max(page.box[1], page.box[3]);
+    OriginGrid grid;
+    for (const MuPdfChar& c : theirs.chars)
+        grid.add(c.c, c.x + left, top - c.y);
+    for (const CharRecord& r : ours) {
+        if (isWhitespace(r.unicode)) continue;
+        ++f.positioned;
+        if (grid.near(r.unicode, r.x, r.y)) ++f.near;
+    }
+}
+
+Figures compareFile(const std::string& path, bool allPages) {
+    Figures f;
+    CPdfDocument doc;
+    try {
+        doc.open(path);
+    } catch (const CPdfException& e) {
+        f.failure = "does not open: " + e.message();
+        return f;
+    }
+    const int count = static_cast<int>(doc.pageCount());
+    std::vector<std::pair<int, int>> ranges;
+    if (allPages || count <= 60)
+        ranges.push_back({1, count});
+    else
+        ranges = {{1, 40}, {count - 19, count}};
+    for (auto [first, last] : ranges) {
+        if (first > last) continue;
+        std::vector<MuPdfPage> theirs = muPdfPages(path, first, last);
+        if (static_cast<int>(theirs.size()) != last - first + 1) {
+            f.failure = "mutool failed";
+            return f;
+        }
+        for (int n = first; n <= last; ++n) {
+            std::vector<CharRecord> ours;
+            try {
+                scanPages(doc, n, n, ours);
+            } catch (const CPdfException& e) {
+                ++f.failedPages;
+                f.failure = e.message();
+            }
+            comparePage(doc.page(static_cast<size_t>(n)), ours, theirs[static_cast<size_t>(n - first)], f);
+        }
+    }
+    return f;
+}
+
+void checkFile(const std::string& name, bool allPages) {
+    const std::string path = std::string(QUILLON_CORPUS_DIR) + "/" + name;
+    Figures f = compareFile(path, allPages);
+    if (f.failure.rfind("does not open", 0) == 0) GTEST_SKIP() << name << ": " << f.failure;
+    std::printf("%-45s pages %4d  text %6.2f %%  (%ld of %ld)  position %6.2f %%  (%ld of %ld)%s%s\n",
+                name.c_str(), f.pages, 100 * f.text(), f.matched, f.total, 100 * f.position(), f.near,
+                f.positioned, f.failedPages ? "  failed pages: " : "",
+                f.failedPages ? std::to_string(f.failedPages).c_str() : "");
+    auto it = kBelowTheMark.find(name);
+    const double minText = it != kBelowTheMark.end() ? it->second.minText : kMark;
+    const double minPosition = it != kBelowTheMark.end() ? it->second.minPosition : kMark;
+    EXPECT_EQ(f.failedPages, 0) << f.failure;
+    EXPECT_GE(f.text(), minText) << name;
+    EXPECT_GE(f.position(), minPosition) << name;
+}
+
+class ScannerCorpus : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ScannerCorpus, AgreesWithMuPdf) {
+    checkFile(GetParam(), false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ScannerCorpus, ::testing::ValuesIn(testsupport::corpusPdfNames()),
+                         testsupport::corpusTestName);
+
+class ScannerCorpusAllPages : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ScannerCorpusAllPages, AgreesWithMuPdf) {
+    checkFile(GetParam(), true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ScannerCorpusAllPages, ::testing::ValuesIn(testsupport::corpusPdfNames()),
+                         testsupport::corpusTestName);
+
+}  // namespace
+}  // namespace quillon::testing
