@@ -1,9 +1,13 @@
 #pragma once
 
+#include <array>
+#include <bitset>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/text/CharRecord.h"
+#include "engine/text/GlyphCharacters.h"
 #include "engine/text/GlyphSink.h"
 
 namespace quillon {
@@ -25,12 +29,34 @@ class CharRecordBuilder : public GlyphSink {
   public:
     explicit CharRecordBuilder(std::vector<CharRecord>& out) : out_(out) {}
 
-    void setPage(int32_t page) { page_ = page; }
+    // Starts the records of a page. The fonts of the page before may be gone by now.
+    void setPage(int32_t page) {
+        page_ = page;
+        singleByteCodes_.clear();
+        lastFont_ = nullptr;
+        lastCodes_ = nullptr;
+    }
     void showGlyph(const ShownGlyph& glyph) override;
 
   private:
+    // The characters of the one-byte codes of a font, worked out on first use.
+    struct SingleByteCodes {
+        std::array<GlyphCharacters, 256> chars;
+        std::bitset<256> known;
+    };
+    const GlyphCharacters& charactersOf(const ShownGlyph& glyph);
+    int32_t directionOf(const ShownGlyph& glyph);
+
     std::vector<CharRecord>& out_;
     int32_t page_ = 0;
+    std::unordered_map<const PdfFont*, SingleByteCodes> singleByteCodes_;
+    const PdfFont* lastFont_ = nullptr;  // the font of the glyph before, and its codes
+    SingleByteCodes* lastCodes_ = nullptr;
+    GlyphCharacters scratch_;
+    // The direction last worked out, and the linear part of the matrix it was worked out from.
+    Matrix directionMatrix_{0, 0, 0, 0, 0, 0};
+    bool directionVertical_ = false;
+    int32_t direction_ = 0;
 };
 
 }  // namespace quillon

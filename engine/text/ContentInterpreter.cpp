@@ -275,25 +275,29 @@ void ContentInterpreter::showString(const std::string& bytes) {
     const PdfFont* font = ts.font;
     if (!font) return;
     const bool vertical = font->isVertical();
-    const Matrix size{ts.fontSize * ts.scale, 0, 0, ts.fontSize, 0, ts.rise};
+    // Only the translation changes from glyph to glyph: moving the text matrix by (dx, dy) in text
+    // space moves the rendering matrix by (dx, dy) through the text matrix and CTM.
+    const Matrix toPage = textMatrix_ * state_.ctm;
+    ShownGlyph glyph;
+    glyph.font = font;
+    glyph.vertical = vertical;
+    glyph.trm = Matrix{ts.fontSize * ts.scale, 0, 0, ts.fontSize, 0, ts.rise} * toPage;
     size_t pos = 0;
     while (pos < bytes.size()) {
-        ShownGlyph glyph;
-        glyph.font = font;
         glyph.code = font->nextCode(bytes, pos);
         pos += std::clamp<size_t>(glyph.code.bytes, 1, bytes.size() - pos);
-        glyph.trm = size * textMatrix_ * state_.ctm;
         glyph.width = font->width(glyph.code.cid);
-        glyph.vertical = vertical;
         if (vertical) glyph.verticalAdvance = font->verticalAdvance(glyph.code.cid);
         sink_.showGlyph(glyph);
 
-        double spacing = ts.charSpacing + (font->isWordSpace(glyph.code) ? ts.wordSpacing : 0);
-        if (vertical)
-            textMatrix_ = Matrix::translation(0, glyph.verticalAdvance * ts.fontSize + spacing) * textMatrix_;
-        else
-            textMatrix_ =
-                Matrix::translation((glyph.width * ts.fontSize + spacing) * ts.scale, 0) * textMatrix_;
+        const double spacing = ts.charSpacing + (font->isWordSpace(glyph.code) ? ts.wordSpacing : 0);
+        const double dx = vertical ? 0 : (glyph.width * ts.fontSize + spacing) * ts.scale;
+        const double dy = vertical ? glyph.verticalAdvance * ts.fontSize + spacing : 0;
+        const Matrix::Point inText = textMatrix_.applyVector(dx, dy), onPage = toPage.applyVector(dx, dy);
+        textMatrix_.e += inText.x;
+        textMatrix_.f += inText.y;
+        glyph.trm.e += onPage.x;
+        glyph.trm.f += onPage.y;
     }
 }
 

@@ -1,6 +1,8 @@
 #include "engine/text/TextScanner.h"
 
+#include <algorithm>
 #include <exception>
+#include <new>
 
 #include "engine/pdf/PdfArray.h"
 #include "engine/pdf/PdfDocument.h"
@@ -28,6 +30,23 @@ CPdfObject checkedContents(const CPageRecord& page, CXrefTable* table) {
     return contents;
 }
 
+// Makes room for the records of the pages still to come, guessed from the pages scanned so far, so
+// that the list of a long document is not copied over and over as it grows (each copy touches new
+// memory). Room never written costs address space, not memory.
+constexpr size_t kMostReserved = size_t{1} << 25;  // records (1.5 GB of address space)
+
+void reserveAhead(std::vector<CharRecord>& out, size_t added, int32_t pagesDone, int32_t pagesLeft) {
+    if (pagesDone <= 0 || pagesLeft <= 0 || added == 0) return;
+    const size_t perPage = added / static_cast<size_t>(pagesDone) + 1;
+    const size_t wanted = std::min(out.size() + perPage * static_cast<size_t>(pagesLeft) / 4 * 5, kMostReserved);
+    if (wanted <= out.capacity()) return;
+    try {
+        out.reserve(wanted);
+    } catch (const std::bad_alloc&) {
+        // The list grows as it goes instead.
+    }
+}
+
 }  // namespace
 
 void scanPages(CPdfDocument& doc, int32_t firstPage, int32_t lastPage, std::vector<CharRecord>& out) {
@@ -45,7 +64,13 @@ void scanPages(CPdfDocument& doc, int32_t firstPage, int32_t lastPage, std::vect
     CXrefTable* table = &doc.xref();
     CharRecordBuilder records(out);
     ContentInterpreter interpreter(table, fonts, records);
+    const size_t sizeBefore = out.size();
+    bool reserved = false;
     for (int32_t number = firstPage; number <= lastPage; ++number) {
+        if (!reserved && out.size() > sizeBefore) {
+            reserveAhead(out, out.size() - sizeBefore, number - firstPage, lastPage - number + 1);
+            reserved = true;
+        }
         const CPageRecord& page = doc.page(static_cast<size_t>(number));
         CPdfObject contents = checkedContents(page, table);
         if (contents.isNone()) continue;

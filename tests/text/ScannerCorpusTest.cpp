@@ -7,7 +7,10 @@
 //   origin of a MuPDF character with the same text.
 // Files below a mark are listed in kBelowTheMark with the cause. The figures of every file are printed.
 //
-// The default run takes at most 60 pages of a file (its first 40 and last 20); the test labelled
+// MuPDF leaves out characters outside the page's crop box (text running off the edge, printer's
+// marks beyond a crop box): so do the comparisons, for our records whose cell lies wholly outside it.
+//
+// The default run takes at most 30 pages of a file (its first 20 and last 10); the test labelled
 // "slow" takes every page.
 
 #include <gtest/gtest.h>
@@ -82,11 +85,18 @@ class OriginGrid {
     std::unordered_map<std::string, std::vector<std::pair<double, double>>> cells_;
 };
 
-void comparePage(const CPageRecord& page, const std::vector<CharRecord>& ours, const MuPdfPage& theirs,
+bool onThePage(const CharRecord& r, const PageBox& box) {
+    return r.x1() > std::min(box[0], box[2]) && r.x0() < std::max(box[0], box[2]) &&
+           r.y1() > std::min(box[1], box[3]) && r.y0() < std::max(box[1], box[3]);
+}
+
+void comparePage(const CPageRecord& page, const std::vector<CharRecord>& all, const MuPdfPage& theirs,
                  Figures& f) {
+    std::vector<CharRecord> ours;
+    for (const CharRecord& r : all)
+        if (!isWhitespace(r.unicode) && onThePage(r, page.box)) ours.push_back(r);
     std::map<char32_t, long> mine, other;
-    for (const CharRecord& r : ours)
-        if (!isWhitespace(r.unicode)) ++mine[r.unicode];
+    for (const CharRecord& r : ours) ++mine[r.unicode];
     for (const MuPdfChar& c : theirs.chars)
         if (!isWhitespace(c.c)) ++other[c.c];
     long ourCount = 0, theirCount = 0, matched = 0;
@@ -108,7 +118,6 @@ void comparePage(const CPageRecord& page, const std::vector<CharRecord>& ours, c
     for (const MuPdfChar& c : theirs.chars)
         grid.add(c.c, c.x + left, top - c.y);
     for (const CharRecord& r : ours) {
-        if (isWhitespace(r.unicode)) continue;
         ++f.positioned;
         if (grid.near(r.unicode, r.x, r.y)) ++f.near;
     }
@@ -125,10 +134,10 @@ Figures compareFile(const std::string& path, bool allPages) {
     }
     const int count = static_cast<int>(doc.pageCount());
     std::vector<std::pair<int, int>> ranges;
-    if (allPages || count <= 60)
+    if (allPages || count <= 30)
         ranges.push_back({1, count});
     else
-        ranges = {{1, 40}, {count - 19, count}};
+        ranges = {{1, 20}, {count - 9, count}};
     for (auto [first, last] : ranges) {
         if (first > last) continue;
         std::vector<MuPdfPage> theirs = muPdfPages(path, first, last);
