@@ -1,15 +1,9 @@
 #include "engine/LinkJob.h"
 
-#include <ctime>
-#include <random>
-
 #include "engine/TraceSink.h"
 #include "engine/pdf/CharClass.h"
 #include "engine/pdf/PdfException.h"
 #include "engine/pdf/RawObjectText.h"
-#include "engine/text/FontMetricsTable.h"
-#include "engine/write/LinkAnnotation.h"
-#include "engine/write/TextStamp.h"
 
 namespace quillon {
 
@@ -44,55 +38,18 @@ std::string expandFilePlaceholders(const std::string& text, const std::string& i
     return result;
 }
 
-namespace {
-
-StampSettings stampSettingsOf(const JobSettings& s) {
-    StampSettings stamp;
-    stamp.text = s.strText;
-    stamp.font = s.font;
-    stamp.fontfile = s.fontfile;
-    stamp.color = static_cast<uint32_t>(s.color);
-    stamp.fontSize = s.fontSize;
-    stamp.fontAngle = s.fontAngle;
-    stamp.noforce = s.noforce != 0;
-    stamp.posh = s.posh;
-    stamp.posv = s.posv;
-    stamp.flipv = s.flipv != 0;
-    stamp.fliph = s.fliph != 0;
-    stamp.align = s.align;
-    stamp.lineThickness = s.strLineThickness;
-    stamp.linkcolor = static_cast<uint32_t>(s.linkcolor);
-    return stamp;
-}
-
-LinkLook linkLookOf(const JobSettings& s) {
-    LinkLook look;
-    look.highlightStyle = s.strHighlightStyle;
-    look.linkType = s.strLinkType;
-    look.lineThickness = s.strLineThickness;
-    look.lineStyle = s.strLineStyle;
-    look.linkAction = s.strLinkAction;
-    look.linkcolor = static_cast<uint32_t>(s.linkcolor);
-    look.extendBoxWidth = s.extendBoxWidth;
-    look.extendBoxHeight = s.extendBoxHeight;
-    look.extendBoxLeft = s.extendBoxLeft;
-    look.extendBoxBottom = s.extendBoxBottom;
-    return look;
-}
-
-}  // namespace
-
 LinkJob::LinkJob(const JobSettings& settings, std::string input, std::string output)
-    : settings_(settings), input_(std::move(input)), output_(std::move(output)) {
+    : settings_(settings), input_(std::move(input)), output_(std::move(output)), context_(settings_, doc_) {
     settings_.strText = expandFilePlaceholders(settings_.strText, input_);
-    stamp_ = stampSettingsOf(settings_);
-    look_ = linkLookOf(settings_);
+    modes_ = chooseModes(settings_);
 }
 
 void LinkJob::process() {
     trace("Input file: '" + input_ + "'");
     openInput();
     clampPageRange();
+    for (auto& mode : modes_)
+        mode->findPlaces(context_);
 
     try {
         out_ = std::make_unique<COutputFile>(output_);
@@ -107,13 +64,19 @@ void LinkJob::process() {
     writer_->copyPrefix();
     writer_->clearWrittenMarks();
 
-    pageBoxes_ = doc_.pageBoxTable();
-    for (size_t i = 0; i < pageBoxes_.entries.size(); ++i)
-        pageOfObject_.emplace(pageBoxes_.entries[i].objectNumber, static_cast<int32_t>(i + 1));
-    for (const CPageRecord& record : doc_.pageList().pages()) recordOfObject_.emplace(record.objectNumber, &record);
+    context_.pageBoxes = doc_.pageBoxTable();
+    const auto& entries = context_.pageBoxes.entries;
+    for (size_t i = 0; i < entries.size(); ++i)
+        pageOfObject_.emplace(entries[i].objectNumber, static_cast<int32_t>(i + 1));
+    for (const CPageRecord& record : doc_.pageList().pages())
+        context_.recordOfObject.emplace(record.objectNumber, &record);
     updater_ = std::make_unique<CPageUpdater>(*writer_, doc_.xref());
+    context_.out = out_.get();
+    context_.writer = writer_.get();
+    context_.updater = updater_.get();
 
-    if (settings_.add) prepareStampFont();
+    for (auto& mode : modes_)
+        mode->prepare(context_);
 
     copyObjects();
 
@@ -123,10 +86,13 @@ void LinkJob::process() {
     doc_.close();
 
     // In the report mode the report is the result; the rewritten PDF is not kept.
-    if (settings_.report)
-        out_->discard();
-    else
+    bool keep = true;
+    for (const auto& mode : modes_)
+        keep = keep && mode->keepsOutput();
+    if (keep)
         out_->commit();
+    else
+        out_->discard();
 }
 
 void LinkJob::openInput() {
@@ -143,17 +109,22 @@ void LinkJob::clampPageRange() {
     if (count < settings_.endPage && settings_.endPage != kAllPages) settings_.endPage = count;
 }
 
+// A page of the range goes to the first mode; a page that no mode takes is copied unchanged.
 void LinkJob::copyObjects() {
     CXrefTable& xref = doc_.xref();
     for (int32_t n = 0; n < xref.size(); ++n) {
-        if (!xref.entries()[n].inUse() || writer_->isWritten(n) || dropped_.count(n)) continue;
+        if (!xref.entries()[n].inUse() || writer_->isWritten(n) || context_.dropped.count(n)) continue;
         std::optional<std::string> text = rawObjectText(xref, n);
         if (!text || text->empty() || isObjectStream(*text)) continue;
         auto page = pageOfObject_.find(n);
-        if (page != pageOfObject_.end() && inRange(page->second))
-            writePageInRange(n, page->second, *text);
-        else
-            writer_->copyObject(n, *text);
+        if (page != pageOfObject_.end() && context_.inRange(page->second)) {
+            traceProgressDot();
+            if (!modes_.empty()) {
+                modes_.front()->writePage(context_, n, page->second, *text);
+                continue;
+            }
+        }
+        writer_->copyObject(n, *text);
     }
 }
 
@@ -162,69 +133,6 @@ void LinkJob::traceProgressDot() {
     if (progress_ > 10) {
         trace(".");
         progress_ = 0;
-    }
-}
-
-// A page of the range goes to the first mode whose flag is set; a page that no mode changes is
-// copied unchanged.
-void LinkJob::writePageInRange(int32_t num, int32_t page, const std::string& text) {
-    traceProgressDot();
-    if (settings_.add)
-        stampPage(num, page, text);
-    else if (settings_.remove)
-        removeLinks(num, text);
-    else
-        writer_->copyObject(num, text);
-}
-
-void LinkJob::prepareStampFont() {
-    FontMetricsTable::process().loadFontsFile(settings_.fontfile, [](std::string_view t) { trace(t); });
-    // A resource name of its own per output file; the generator is local to the job, so no job
-    // changes what a later one gets.
-    std::mt19937 random(static_cast<std::mt19937::result_type>(std::time(nullptr)));
-    fontResource_ = "F" + std::to_string(random() % 1000000);
-    const std::string descriptor = writeFontDescriptor(settings_.font);
-    const int32_t descriptorNum = writer_->beginNewObject();
-    out_->write(descriptor);
-    const std::string font = writeFontObject(settings_.font, fontResource_, descriptorNum);
-    fontNum_ = writer_->beginNewObject();
-    out_->write(font);
-    // "q" and "Q" around each page's own content: whatever state it leaves (a transformation, a
-    // colour) ends before the stamp is drawn.
-    saveStateNum_ = writer_->beginNewObject();
-    out_->write(" 0 obj\n<<\n/Length 2\n>>\nstream\nq\n\nendstream\nendobj\n");
-    restoreStateNum_ = writer_->beginNewObject();
-    out_->write(" 0 obj\n<<\n/Length 2\n>>\nstream\nQ\n\nendstream\nendobj\n");
-    trace("\nUsing font: " + settings_.font + "\n");
-}
-
-void LinkJob::stampPage(int32_t num, int32_t page, const std::string& text) {
-    const PageBox& box = pageBoxes_.entries[static_cast<size_t>(page - 1)].box;
-    auto record = recordOfObject_.find(num);
-    if (record == recordOfObject_.end()) throw CPdfException("PDF file was damaged");
-    const int32_t rotation = record->second->rotation;
-
-    StampPageObjects objects;
-    objects.fontResource = fontResource_;
-    objects.fontNum = fontNum_;
-    objects.saveStateNum = saveStateNum_;
-    objects.restoreStateNum = restoreStateNum_;
-    const std::string link = writeStampLink(stamp_, look_, settings_.strLink, box, rotation);
-    objects.linkNum = writer_->beginNewObject();
-    out_->write(link);
-    const std::string content = writeStampContent(stamp_, box, rotation, fontResource_);
-    objects.contentNum = writer_->beginNewObject();
-    out_->write(content);
-    updater_->updateStampPage(num, text, *record->second, objects);
-}
-
-void LinkJob::removeLinks(int32_t num, const std::string& text) {
-    LinkRemoval removal;
-    removal.link = settings_.strLink;
-    removal.textLink = settings_.strTextLink;
-    for (int32_t gone : updater_->removeLinksFromPage(num, text, removal)) {
-        dropped_.insert(gone);
-        writer_->markFree(gone);
     }
 }
 

@@ -60,8 +60,10 @@ class PageTreeWriter {
         std::string dict = "<< /Type /Pages";
         if (parent != 0) dict += " /Parent " + pdfRef(parent);
         dict += " /Kids [";
-        for (size_t i = 0; i < kids.size(); ++i)
-            dict += (i ? " " : "") + pdfRef(kids[i]);
+        for (size_t i = 0; i < kids.size(); ++i) {
+            if (i != 0) dict += ' ';
+            dict += pdfRef(kids[i]);
+        }
         dict += "] /Count " + std::to_string(count) + " >>";
         writer_.setObject(number, std::move(dict));
     }

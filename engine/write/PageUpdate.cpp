@@ -18,16 +18,24 @@ namespace rs = rawsyntax;
 
 namespace {
 
+// The keys and delimiters the edits look for; every position past one is measured by its length.
+constexpr std::string_view kContents = "/Contents";
+constexpr std::string_view kResources = "/Resources";
+constexpr std::string_view kAnnots = "/Annots";
+constexpr std::string_view kFont = "/Font";
+constexpr std::string_view kDictOpen = "<<";
+constexpr std::string_view kObj = "obj";
+
 std::string refText(int32_t num) { return std::to_string(num) + " 0 R"; }
 
 // Inserts `piece` just after the first "<<" of an object's text (the opening of its dictionary).
 void insertAfterDictOpen(std::string& text, const std::string& piece) {
-    size_t open = rs::find(text, "<<");
-    if (open != rs::npos) text.insert(open + 2, piece);
+    size_t open = rs::find(text, kDictOpen);
+    if (open != rs::npos) text.insert(open + kDictOpen.size(), piece);
 }
 
 // The position of `key` among the page dictionary's own keys (the object's first dictionary).
-size_t pageKey(const std::string& text, std::string_view key) { return rs::findDictKey(text, rs::find(text, "<<"), key); }
+size_t pageKey(const std::string& text, std::string_view key) { return rs::findDictKey(text, rs::find(text, kDictOpen), key); }
 
 // Gives the page's `key` the value `value` where the parsed page has none: a key written with the value
 // null is replaced where it stands (a second key would override the first in other readers); an
@@ -65,7 +73,7 @@ void insertInDictOfKey(std::string& text, std::string_view key, size_t open, con
     size_t k = rs::findDictKey(text, open, key);
     if (k == rs::npos) return;
     size_t value = rs::skipSpace(text, k + key.size());
-    if (text.compare(value, 2, "<<") == 0) text.insert(value + 2, piece);
+    if (text.compare(value, kDictOpen.size(), kDictOpen) == 0) text.insert(value + kDictOpen.size(), piece);
 }
 
 // The text of each element of the array whose "[" is at `open` and "]" at `close`; empty when the
@@ -108,9 +116,9 @@ bool CPageUpdater::isArrayObject(int32_t num) {
     std::optional<int64_t> header = xref_.locateObject(num);
     if (!header) return false;
     std::string_view bytes = xref_.fileData()->view();
-    size_t obj = bytes.find("obj", static_cast<size_t>(*header));
+    size_t obj = bytes.find(kObj, static_cast<size_t>(*header));
     if (obj == std::string_view::npos) return false;
-    size_t body = rs::skipSpace(bytes, obj + 3);
+    size_t body = rs::skipSpace(bytes, obj + kObj.size());
     return body < bytes.size() && bytes[body] == '[';
 }
 
@@ -142,12 +150,12 @@ void CPageUpdater::updateStampPage(int32_t pageNum, std::string text, const CPag
     };
     CPdfObject contents = dict.getRaw("Contents");
     if (contents.isNull()) {
-        putPageKey(text, "/Contents", content);
+        putPageKey(text, kContents, content);
     } else if (contents.isRef()) {
         if (!isArrayObject(contents.getRefNum())) {
             // "/Contents n g R" becomes "/Contents [q n g R Q new 0 R ]".
-            size_t k = pageKey(text, "/Contents");
-            size_t value = k == rs::npos ? rs::npos : rs::skipSpace(text, k + 9);
+            size_t k = pageKey(text, kContents);
+            size_t value = k == rs::npos ? rs::npos : rs::skipSpace(text, k + kContents.size());
             size_t end = value == rs::npos ? rs::npos : rs::skipValue(text, value);
             if (end != rs::npos && text[end - 1] == 'R') {
                 text.insert(end, " " + after + " ]");
@@ -157,7 +165,7 @@ void CPageUpdater::updateStampPage(int32_t pageNum, std::string text, const CPag
             reemit(contents.getRefNum(), [&](std::string& t) { extendArray(t, rs::find(t, "[")); });
         }
     } else if (contents.isArray()) {
-        extendArray(text, arrayOfKey(text, "/Contents"));
+        extendArray(text, arrayOfKey(text, kContents));
     }
 
     // Resources: the stamp font joins the page's fonts.
@@ -165,14 +173,14 @@ void CPageUpdater::updateStampPage(int32_t pageNum, std::string text, const CPag
     const std::string fontDict = "/Font << /" + stamp.fontResource + " " + refText(stamp.fontNum) + " >>";
     CPdfObject resources = dict.getRaw("Resources");
     if (resources.isDict()) {
-        size_t at = pageKey(text, "/Resources");
-        size_t open = at == rs::npos ? rs::npos : rs::skipSpace(text, at + 10);
-        bool isDict = open != rs::npos && text.compare(open, 2, "<<") == 0;
+        size_t at = pageKey(text, kResources);
+        size_t open = at == rs::npos ? rs::npos : rs::skipSpace(text, at + kResources.size());
+        bool isDict = open != rs::npos && text.compare(open, kDictOpen.size(), kDictOpen) == 0;
         CPdfObject font = resources.getDict()->getRaw("Font");
         if (font.isNull()) {
-            if (isDict) text.insert(open + 2, fontDict);
+            if (isDict) text.insert(open + kDictOpen.size(), fontDict);
         } else if (font.isDict()) {
-            if (isDict) insertInDictOfKey(text, "/Font", open, fontEntry);
+            if (isDict) insertInDictOfKey(text, kFont, open, fontEntry);
         } else if (font.isRef()) {
             reemit(font.getRefNum(), [&](std::string& t) { insertAfterDictOpen(t, fontEntry); });
         }
@@ -182,23 +190,23 @@ void CPageUpdater::updateStampPage(int32_t pageNum, std::string text, const CPag
         if (font.isRef()) reemit(font.getRefNum(), [&](std::string& t) { insertAfterDictOpen(t, fontEntry); });
         reemit(resources.getRefNum(), [&](std::string& t) {
             if (font.isNull()) insertAfterDictOpen(t, fontDict);
-            else if (font.isDict()) insertInDictOfKey(t, "/Font", rs::find(t, "<<"), fontEntry);
+            else if (font.isDict()) insertInDictOfKey(t, kFont, rs::find(t, kDictOpen), fontEntry);
         });
     } else if (!page.ownResources && page.resources.isDict()) {
         // Inherited resources: the page gets its own copy, so it keeps all it had, plus the font.
         CPdfObject copy = resourcesWithFont(*page.resources.getDict(), stamp.fontResource, stamp.fontNum, &xref_);
-        putPageKey(text, "/Resources", serializePdfValue(copy));
+        putPageKey(text, kResources, serializePdfValue(copy));
     }
 
     // Annotations: the link over the stamp.
     const std::string link = refText(stamp.linkNum);
     CPdfObject annots = dict.getRaw("Annots");
     if (annots.isArray()) {
-        insertBeforeClose(text, arrayOfKey(text, "/Annots"), " " + link + " ");
+        insertBeforeClose(text, arrayOfKey(text, kAnnots), " " + link + " ");
     } else if (annots.isRef()) {
         reemit(annots.getRefNum(), [&](std::string& t) { insertInFirstArray(t, " " + link + " "); });
     } else if (annots.isNull()) {
-        putPageKey(text, "/Annots", "[ " + link + " ]");
+        putPageKey(text, kAnnots, "[ " + link + " ]");
     }
 
     writer_.copyObject(pageNum, text);
@@ -212,11 +220,11 @@ void CPageUpdater::addLinksToPage(int32_t pageNum, std::string text, const std::
     if (!links.empty()) {
         CPdfObject annots = parsed.getDict()->getRaw("Annots");
         if (annots.isArray())
-            insertBeforeClose(text, arrayOfKey(text, "/Annots"), " " + refs);
+            insertBeforeClose(text, arrayOfKey(text, kAnnots), " " + refs);
         else if (annots.isRef())
             reemit(annots.getRefNum(), [&](std::string& t) { insertInFirstArray(t, " " + refs); });
         else if (annots.isNull())
-            putPageKey(text, "/Annots", "[ " + refs + "]\n");
+            putPageKey(text, kAnnots, "[ " + refs + "]\n");
     }
     writer_.copyObject(pageNum, text);
 }
@@ -227,14 +235,14 @@ std::vector<int32_t> CPageUpdater::removeLinksFromPage(int32_t pageNum, std::str
     if (!parsed.isDict()) throw CPdfException("PDF file was damaged");
     CPdfObject annots = parsed.getDict()->getRaw("Annots");
     if (annots.isArray()) {
-        size_t key = pageKey(text, "/Annots");
-        size_t open = arrayOfKey(text, "/Annots");
+        size_t key = pageKey(text, kAnnots);
+        size_t open = arrayOfKey(text, kAnnots);
         size_t close = open == rs::npos ? rs::npos : rs::closingBracket(text, open);
         if (close != rs::npos) {
             std::string kept =
                 keptAnnotsArray(*annots.getArray(), removal, removed, arrayElements(text, open, close));
             text.erase(open, close + 1 - open);
-            text.insert(key + 7, kept);
+            text.insert(key + kAnnots.size(), kept);
         }
     } else if (annots.isRef()) {
         CPdfObject array = parsed.getDict()->get("Annots");
@@ -242,12 +250,12 @@ std::vector<int32_t> CPageUpdater::removeLinksFromPage(int32_t pageNum, std::str
             reemit(annots.getRefNum(), [&](std::string& t) {
                 size_t open = rs::find(t, "[");
                 size_t close = open == rs::npos ? rs::npos : rs::closingBracket(t, open);
-                size_t obj = rs::find(t, "obj");
+                size_t obj = rs::find(t, kObj);
                 if (close == rs::npos || obj == rs::npos || obj > open) return;
                 std::string kept =
                     keptAnnotsArray(*array.getArray(), removal, removed, arrayElements(t, open, close));
                 t.erase(open, close + 1 - open);
-                t.insert(obj + 3, kept);
+                t.insert(obj + kObj.size(), kept);
             });
         }
     }

@@ -164,8 +164,10 @@ struct ParseCase {
 std::string render(const CPdfObject& o) {
     if (o.isArray()) {
         std::string s = "[";
-        for (size_t i = 0; i < o.getArray()->size(); ++i)
-            s += (i ? " " : "") + render(o.getArray()->atRaw(i));
+        for (size_t i = 0; i < o.getArray()->size(); ++i) {
+            if (i != 0) s += ' ';
+            s += render(o.getArray()->atRaw(i));
+        }
         return s + "]";
     }
     if (o.isDict()) {

@@ -44,8 +44,10 @@ std::string pageDict(const PageObjects& shared, int contents, int rotate, const 
             " >> /ProcSet [/PDF /Text] >> /Contents " + pdfRef(contents);
     if (!annots.empty()) {
         dict += " /Annots [";
-        for (size_t i = 0; i < annots.size(); ++i)
-            dict += (i ? " " : "") + pdfRef(annots[i]);
+        for (size_t i = 0; i < annots.size(); ++i) {
+            if (i != 0) dict += ' ';
+            dict += pdfRef(annots[i]);
+        }
         dict += ']';
     }
     return dict + " >>";

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/JobSettings.h"
+#include "engine/pdf/PdfDocument.h"
+#include "engine/write/OutputFile.h"
+#include "engine/write/OutputWriter.h"
+#include "engine/write/PageUpdate.h"
+
+namespace quillon {
+
+// What a processing mode sees of its job: the settings (page range already clamped), the open input,
+// and, once the output is open, the output file, its cross-reference bookkeeping and the page editor.
+// The job driver owns all of it and fills the output parts before it calls a mode's `prepare`.
+struct JobContext {
+    JobContext(const JobSettings& s, CPdfDocument& d) : settings(s), doc(d) {}
+
+    const JobSettings& settings;
+    CPdfDocument& doc;
+    COutputFile* out = nullptr;
+    COutputWriter* writer = nullptr;
+    CPageUpdater* updater = nullptr;
+    PageBoxTable pageBoxes;
+    std::unordered_map<int32_t, const CPageRecord*> recordOfObject;  // page object number -> its page
+    // Objects taken out of the document (removed links): the object loop does not copy them.
+    std::unordered_set<int32_t> dropped;
+
+    bool inRange(int32_t page) const { return page >= settings.startPage && page <= settings.endPage; }
+};
+
+}  // namespace quillon

@@ -1,0 +1,19 @@
+#include "engine/modes/RemoveLinksMode.h"
+
+namespace quillon {
+
+RemoveLinksMode::RemoveLinksMode(const JobSettings& settings) {
+    removal_.link = settings.strLink;
+    removal_.textLink = settings.strTextLink;
+}
+
+void RemoveLinksMode::prepare(JobContext&) {}
+
+void RemoveLinksMode::writePage(JobContext& job, int32_t num, int32_t, const std::string& text) {
+    for (int32_t gone : job.updater->removeLinksFromPage(num, text, removal_)) {
+        job.dropped.insert(gone);
+        job.writer->markFree(gone);
+    }
+}
+
+}  // namespace quillon
