@@ -3,7 +3,7 @@
 # installs packages that are missing. Needs root (or sudo) when something is missing.
 set -euo pipefail
 
-packages=(g++ cmake make zlib1g-dev libgtest-dev qpdf poppler-utils mupdf-tools)
+packages=(g++ cmake make zlib1g-dev libgtest-dev qpdf poppler-utils mupdf-tools clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,12 +1,14 @@
 #include "engine/write/OutputFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "engine/pdf/PdfException.h"
 
@@ -39,9 +41,26 @@ mode_t currentUmask() {
     return 022;
 }
 
+// A write beyond the process's file size limit (RLIMIT_FSIZE) raises SIGXFSZ, which by default ends
+// the process with the temporary file left behind. Ignored, the write fails with EFBIG instead and
+// the job fails cleanly. A handler the program installed itself is left alone.
+void ignoreFileSizeSignal() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction current {};
+        if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+            struct sigaction ignore {};
+            ignore.sa_handler = SIG_IGN;
+            sigemptyset(&ignore.sa_mask);
+            ::sigaction(SIGXFSZ, &ignore, nullptr);
+        }
+    });
+}
+
 }  // namespace
 
 COutputFile::COutputFile(std::string target) : target_(std::move(target)), buffer_(kBufferSize) {
+    ignoreFileSizeSignal();
     auto [folder, name] = splitPath(target_);
     if (name.empty()) throw CPdfException("Output file create error");
     std::string pattern = folder + "/." + name + ".XXXXXX";

@@ -10,6 +10,9 @@ namespace quillon {
 // The output PDF while it is written: a temporary file beside the target, written through a large
 // buffer and renamed onto the target only by commit(). A job that fails (or is discarded) leaves no
 // file behind, and a target that is also the input is replaced only after success.
+// Every write error fails the job: a full disk (ENOSPC), the file size limit (EFBIG: the process
+// ignores SIGXFSZ from the first output file on, unless it handles that signal itself), an error
+// reported only when the file is closed.
 class COutputFile {
 public:
     // Throws CPdfException when the temporary file cannot be created.

@@ -40,12 +40,18 @@ size_t pageKey(const std::string& text, std::string_view key) { return rs::findD
 // Gives the page's `key` the value `value` where the parsed page has none: a key written with the value
 // null is replaced where it stands (a second key would override the first in other readers); an
 // absent key goes just after the page's "<<".
-void putPageKey(std::string& text, std::string_view key, const std::string& value) {
+// The same in the dictionary whose "<<" is at `open`.
+void putDictKey(std::string& text, size_t open, std::string_view key, const std::string& value) {
+    if (open == rs::npos) return;
     const std::string pair = std::string(key) + " " + value;
-    size_t k = pageKey(text, key);
-    if (k == rs::npos) return insertAfterDictOpen(text, pair);
+    size_t k = rs::findDictKey(text, open, key);
+    if (k == rs::npos) return text.insert(open + kDictOpen.size(), pair), void();
     size_t end = rs::skipValue(text, k + key.size());
     if (end != rs::npos) text.replace(k, end - k, pair);
+}
+
+void putPageKey(std::string& text, std::string_view key, const std::string& value) {
+    putDictKey(text, rs::find(text, kDictOpen), key, value);
 }
 
 // The "[" that opens the array value of the page's `key`, or npos.
@@ -105,6 +111,18 @@ CPdfObject resourcesWithFont(const CPdfDict& resources, const std::string& fontR
 
 }  // namespace
 
+bool CPageUpdater::isDanglingRef(const CPdfObject& value) {
+    if (!value.isRef()) return false;
+    const int32_t num = value.getRefNum();
+    if (num <= 0 || num >= xref_.size() || !xref_.entries()[num].inUse()) return true;
+    return xref_.readObject(num, value.getRefGen()).isNull();
+}
+
+CPdfObject CPageUpdater::entryOf(const CPdfDict& dict, std::string_view key) {
+    CPdfObject value = dict.getRaw(key);
+    return isDanglingRef(value) ? CPdfObject::makeNull() : value;
+}
+
 CPdfObject CPageUpdater::parsedObject(int32_t num) {
     const XrefEntry& e = xref_.entries().at(static_cast<size_t>(num));
     return xref_.readObject(num, e.type == 2 ? 0 : e.generation);
@@ -148,7 +166,7 @@ void CPageUpdater::updateStampPage(int32_t pageNum, std::string text, const CPag
         t.insert(close, " " + after + " ");
         if (wrap) t.insert(open + 1, " " + before);
     };
-    CPdfObject contents = dict.getRaw("Contents");
+    CPdfObject contents = entryOf(dict, "Contents");
     if (contents.isNull()) {
         putPageKey(text, kContents, content);
     } else if (contents.isRef()) {
@@ -170,15 +188,16 @@ void CPageUpdater::updateStampPage(int32_t pageNum, std::string text, const CPag
 
     // Resources: the stamp font joins the page's fonts.
     const std::string fontEntry = " /" + stamp.fontResource + " " + refText(stamp.fontNum) + " ";
-    const std::string fontDict = "/Font << /" + stamp.fontResource + " " + refText(stamp.fontNum) + " >>";
-    CPdfObject resources = dict.getRaw("Resources");
+    const std::string fontDictValue = "<< /" + stamp.fontResource + " " + refText(stamp.fontNum) + " >>";
+    const std::string fontDict = std::string(kFont) + " " + fontDictValue;
+    CPdfObject resources = entryOf(dict, "Resources");
     if (resources.isDict()) {
         size_t at = pageKey(text, kResources);
         size_t open = at == rs::npos ? rs::npos : rs::skipSpace(text, at + kResources.size());
         bool isDict = open != rs::npos && text.compare(open, kDictOpen.size(), kDictOpen) == 0;
-        CPdfObject font = resources.getDict()->getRaw("Font");
+        CPdfObject font = entryOf(*resources.getDict(), "Font");
         if (font.isNull()) {
-            if (isDict) text.insert(open + kDictOpen.size(), fontDict);
+            if (isDict) putDictKey(text, open, kFont, fontDictValue);
         } else if (font.isDict()) {
             if (isDict) insertInDictOfKey(text, kFont, open, fontEntry);
         } else if (font.isRef()) {
@@ -186,21 +205,24 @@ void CPageUpdater::updateStampPage(int32_t pageNum, std::string text, const CPag
         }
     } else if (resources.isRef()) {
         CPdfObject resolved = dict.get("Resources");
-        CPdfObject font = resolved.isDict() ? resolved.getDict()->getRaw("Font") : CPdfObject::makeNull();
+        CPdfObject font = resolved.isDict() ? entryOf(*resolved.getDict(), "Font") : CPdfObject::makeNull();
         if (font.isRef()) reemit(font.getRefNum(), [&](std::string& t) { insertAfterDictOpen(t, fontEntry); });
         reemit(resources.getRefNum(), [&](std::string& t) {
-            if (font.isNull()) insertAfterDictOpen(t, fontDict);
+            if (font.isNull()) putDictKey(t, rs::find(t, kDictOpen), kFont, fontDictValue);
             else if (font.isDict()) insertInDictOfKey(t, kFont, rs::find(t, kDictOpen), fontEntry);
         });
     } else if (!page.ownResources && page.resources.isDict()) {
         // Inherited resources: the page gets its own copy, so it keeps all it had, plus the font.
         CPdfObject copy = resourcesWithFont(*page.resources.getDict(), stamp.fontResource, stamp.fontNum, &xref_);
         putPageKey(text, kResources, serializePdfValue(copy));
+    } else if (resources.isNull() && !dict.getRaw("Resources").isNull()) {
+        // Resources that refer to no object: the page gets resources holding the stamp font.
+        putPageKey(text, kResources, "<< " + fontDict + " >>");
     }
 
     // Annotations: the link over the stamp.
     const std::string link = refText(stamp.linkNum);
-    CPdfObject annots = dict.getRaw("Annots");
+    CPdfObject annots = entryOf(dict, "Annots");
     if (annots.isArray()) {
         insertBeforeClose(text, arrayOfKey(text, kAnnots), " " + link + " ");
     } else if (annots.isRef()) {
@@ -218,7 +240,7 @@ void CPageUpdater::addLinksToPage(int32_t pageNum, std::string text, const std::
     std::string refs;
     for (int32_t n : links) refs += refText(n) + " ";
     if (!links.empty()) {
-        CPdfObject annots = parsed.getDict()->getRaw("Annots");
+        CPdfObject annots = entryOf(*parsed.getDict(), "Annots");
         if (annots.isArray())
             insertBeforeClose(text, arrayOfKey(text, kAnnots), " " + refs);
         else if (annots.isRef())

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -64,6 +65,11 @@ public:
                                 const std::vector<std::string>& rawElements = {});
 
 private:
+    // True when `value` is a reference to no object (a number outside the table, a free entry, an
+    // object that cannot be read). Such a reference reads as null, as a direct null does.
+    bool isDanglingRef(const CPdfObject& value);
+    // The dictionary's entry as written, or null for a reference to no object.
+    CPdfObject entryOf(const CPdfDict& dict, std::string_view key);
     CPdfObject parsedObject(int32_t num);
     // True when object `num` is an array, judged without parsing a stream it may be.
     bool isArrayObject(int32_t num);

@@ -11,6 +11,8 @@ struct RunResult {
     int exitCode = -1;  // -1 when the program did not exit normally
     std::string out;
     std::string err;
+    int signal = 0;         // the signal that ended the program, 0 when it exited
+    long peakMemoryKb = 0;  // its peak resident memory
 };
 
 // Runs `argv` (argv[0] looked up in PATH) with its standard output and error captured. The
