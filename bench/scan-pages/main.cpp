@@ -55,11 +55,12 @@ int main(int argc, char** argv) {
         const long after = residentKb();
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
-        std::printf("pages %zu, records %zu, record size %zu bytes, list capacity %zu records\n", doc.pageCount(),
-                    records.size(), sizeof(quillon::CharRecord), records.capacity());
-        std::printf("resident memory: %ld kB before the scan, %ld kB after, peak %ld kB; %.1f bytes per record\n",
-                    before, after, usage.ru_maxrss,
-                    records.empty() ? 0.0 : double(after - before) * 1024 / double(records.size()));
+        std::printf("pages %zu, records %zu, record size %zu bytes, list capacity %zu records\n",
+                    doc.pageCount(), records.size(), sizeof(quillon::CharRecord), records.capacity());
+        std::printf(
+            "resident memory: %ld kB before the scan, %ld kB after, peak %ld kB; %.1f bytes per record\n",
+            before, after, usage.ru_maxrss,
+            records.empty() ? 0.0 : double(after - before) * 1024 / double(records.size()));
     } catch (const quillon::CPdfException& e) {
         std::fprintf(stderr, "scan-pages: %s: %s\n", path, e.message().c_str());
         return 1;

@@ -7,7 +7,7 @@ namespace quillon {
 
 FontDictionary DocumentFonts::buildFonts(const CPdfObject& resources) {
     try {
-        return FontDictionary::build(resources, table_);
+        return FontDictionary::build(resources, table_, &cache_);
     } catch (const CPdfException& e) {
         throw FontBuildFailure(e.message());
     }

@@ -21,8 +21,8 @@ class FontBuildFailure : public std::runtime_error {
 };
 
 // The fonts of one document, built when a Tf first names them and kept for the document's life, so
-// pages that share font objects share their fonts. A /Font dictionary written directly inside
-// resources is kept until the next page.
+// pages that share font objects share their fonts (a font written directly inside /Font is built
+// again on each page that uses it).
 class DocumentFonts : public FontSource {
   public:
     explicit DocumentFonts(CXrefTable* table) : table_(table) {}
@@ -39,6 +39,7 @@ class DocumentFonts : public FontSource {
     FontDictionary buildFonts(const CPdfObject& resources);
 
     CXrefTable* table_;
+    FontCache cache_;
     std::unordered_map<int32_t, FontDictionary> byObject_;  // by the /Font dictionary's object number
     std::map<const CPdfDict*, Direct> direct_;
 };

@@ -1,7 +1,7 @@
 #include "engine/text/GlyphCharacters.h"
 
-#include "engine/text/GlyphNameUnicode.h"
 #include "engine/text/Windows1252.h"
+#include "engine/text/fonts/GlyphList.h"
 
 namespace quillon {
 
@@ -34,7 +34,9 @@ GlyphCharacters glyphCharacters(const PdfFont& font, const FontCode& code) {
     GlyphCharacters out;
     if (code.unicodeCount > 0) return joinSurrogates(code);
     if (const char* name = font.glyphName(code.code)) {
-        out = glyphNameCharacters(name);
+        const std::u32string text = unicodeOfGlyphName(name, font.name() == "ZapfDingbats");
+        for (char32_t c : text)
+            if (out.count < static_cast<int>(out.values.size())) out.values[out.count++] = c;
         if (out.count > 0) return out;
     }
     out.count = 1;

@@ -38,7 +38,8 @@ constexpr size_t kMostReserved = size_t{1} << 25;  // records (1.5 GB of address
 void reserveAhead(std::vector<CharRecord>& out, size_t added, int32_t pagesDone, int32_t pagesLeft) {
     if (pagesDone <= 0 || pagesLeft <= 0 || added == 0) return;
     const size_t perPage = added / static_cast<size_t>(pagesDone) + 1;
-    const size_t wanted = std::min(out.size() + perPage * static_cast<size_t>(pagesLeft) / 4 * 5, kMostReserved);
+    const size_t wanted =
+        std::min(out.size() + perPage * static_cast<size_t>(pagesLeft) / 4 * 5, kMostReserved);
     if (wanted <= out.capacity()) return;
     try {
         out.reserve(wanted);

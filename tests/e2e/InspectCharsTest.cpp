@@ -47,8 +47,8 @@ std::vector<Line> parseLines(const std::string& out) {
     while (std::getline(in, row)) {
         Line l{};
         char text[64] = {};
-        if (std::sscanf(row.c_str(), "%d\t%lf\t%lf\t%lf\t%lf\t%d\t%63[^\n]", &l.page, &l.x0, &l.y0, &l.x1, &l.y1,
-                        &l.direction, text) == 7) {
+        if (std::sscanf(row.c_str(), "%d\t%lf\t%lf\t%lf\t%lf\t%d\t%63[^\n]", &l.page, &l.x0, &l.y0, &l.x1,
+                        &l.y1, &l.direction, text) == 7) {
             l.text = text;
             lines.push_back(l);
         } else {
@@ -67,7 +67,8 @@ TEST(InspectChars, LineFormatAndEscapes) {
     // A is 0.667 wide in Helvetica; backslash and the controls follow it.
     EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1), "1\t100.000\t700.000\t106.670\t710.000\t0\tA\n");
     std::vector<std::string> texts;
-    for (const Line& l : parseLines(r.out)) texts.push_back(l.text);
+    for (const Line& l : parseLines(r.out))
+        texts.push_back(l.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"A", "\\\\", "\\t", "\\n", "\\x01", "\xC3\xA9"}));
 }
 
@@ -101,10 +102,14 @@ TEST(InspectChars, PageSelectionAndFailures) {
 // MuPDF's device space back to default user space, for a 600 x 800 media box at the origin.
 std::pair<double, double> userSpace(int rotate, double dx, double dy) {
     switch (rotate) {
-        case 90: return {dy, dx};
-        case 180: return {600 - dx, dy};
-        case 270: return {600 - dy, 800 - dx};
-        default: return {dx, 800 - dy};
+        case 90:
+            return {dy, dx};
+        case 180:
+            return {600 - dx, dy};
+        case 270:
+            return {600 - dy, 800 - dx};
+        default:
+            return {dx, 800 - dy};
     }
 }
 
@@ -113,9 +118,10 @@ TEST(InspectChars, RotatedPagesAgreeWithMuPdf) {
     const std::string pdf = dir.file("rotated.pdf");
     const std::vector<int> rotations = {0, 90, 180, 270};
     // Plain text, text turned by its matrix, and text in a scaled and turned coordinate system.
-    writeFile(pdf, rotatedPages(rotations, "BT /F1 12 Tf 72 700 Td [(Hel) 120 (lo)] TJ ET "
-                                           "BT /F1 10 Tf 0 1 -1 0 300 200 Tm (Up) Tj ET "
-                                           "q 0 -2 2 0 100 500 cm BT /F1 8 Tf 10 20 Td (Turn) Tj ET Q"));
+    writeFile(pdf, rotatedPages(rotations,
+                                "BT /F1 12 Tf 72 700 Td [(Hel) 120 (lo)] TJ ET "
+                                "BT /F1 10 Tf 0 1 -1 0 300 200 Tm (Up) Tj ET "
+                                "q 0 -2 2 0 100 500 cm BT /F1 8 Tf 10 20 Td (Turn) Tj ET Q"));
     const RunResult r = quillon({"inspect", "--chars", pdf});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::vector<Line> ours = parseLines(r.out);

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/text/GlyphNameUnicode.h"
 #include "tests/text/ScanFixtures.h"
 
 namespace quillon::testing {
@@ -123,16 +122,6 @@ TEST(GlyphCells, VerticalWritingRunsDown) {
     // The advance: -10 for the glyph, +2 character spacing; the TJ number moves 5 further down.
     EXPECT_NEAR(records[1].y1(), 692, 1e-9);
     EXPECT_NEAR(records[2].y1(), 684 - 5, 1e-9);
-}
-
-TEST(GlyphNames, FormsOfTheGlyphList) {
-    EXPECT_EQ(glyphNameCharacters("uni00410042").count, 2);
-    EXPECT_EQ(glyphNameCharacters("uniD800").count, 0);  // a surrogate is no character
-    EXPECT_EQ(glyphNameCharacters("uni004").count, 0);
-    EXPECT_EQ(glyphNameCharacters("u110000").count, 0);
-    EXPECT_EQ(glyphNameCharacters("uni0041.alt").values[0], U'A');
-    EXPECT_EQ(glyphNameCharacters(".notdef").count, 0);
-    EXPECT_EQ(glyphNameCharacters("").count, 0);
 }
 
 }  // namespace

@@ -39,7 +39,29 @@ struct Expectation {
     const char* cause;
 };
 
-const std::map<std::string, Expectation> kBelowTheMark = {};
+const std::map<std::string, Expectation> kBelowTheMark = {
+    // A Type 3 font's code 0 has no glyph name and no mapping: the code itself (NUL) for us, U+FFFD
+    // for MuPDF; 4 of its 8 characters.
+    {"mupdf-type3-distiller.pdf",
+     {0.50, 0.50, "code 0 of a Type 3 font with no glyph name: NUL here, U+FFFD there"}},
+    // All of its text is in annotation appearance streams (FreeText, Stamp), which the scanner does
+    // not read: the page content itself shows none.
+    {"pdfcpu-annotations.pdf", {0.0, 0.98, "text only in annotation appearances"}},
+    // A composite font's ToUnicode map is the single range <0000> <FFFF> -> <0000>: we read it as
+    // written (its 19 characters read "Kaferhofen 10 Allgau" with their umlauts), MuPDF ignores it and
+    // gives U+FFFD.
+    {"pdfjs-inherit-rotate.pdf", {0.86, 0.86, "identity ToUnicode range that MuPDF ignores"}},
+    // Shows every code 0 to 255 of each standard font: a code with no glyph is the code itself
+    // (Windows-1252) for us, U+FFFD or a bullet for MuPDF; ZapfDingbats codes are dingbats for us and
+    // letters for MuPDF.
+    {"pdfjs-standard-fonts.pdf", {0.84, 0.85, "codes without glyphs and ZapfDingbats"}},
+    // 159 of its characters are form field values drawn by widget appearance streams, which the
+    // scanner does not read.
+    {"pdflib-fancy-fields.pdf", {0.61, 0.98, "text in widget appearances"}},
+    // One glyph stands for 7 Arabic characters: we share its advance between them, MuPDF puts all but
+    // the first at its end; 6 codes of a font without a mapping are NUL for us, U+FFFD for MuPDF.
+    {"pysamp-arabic-rotated.pdf", {0.75, 0.33, "a glyph for 7 characters; unmapped codes"}},
+};
 
 constexpr double kMark = 0.98;
 
@@ -96,7 +118,8 @@ void comparePage(const CPageRecord& page, const std::vector<CharRecord>& all, co
     for (const CharRecord& r : all)
         if (!isWhitespace(r.unicode) && onThePage(r, page.box)) ours.push_back(r);
     std::map<char32_t, long> mine, other;
-    for (const CharRecord& r : ours) ++mine[r.unicode];
+    for (const CharRecord& r : ours)
+        ++mine[r.unicode];
     for (const MuPdfChar& c : theirs.chars)
         if (!isWhitespace(c.c)) ++other[c.c];
     long ourCount = 0, theirCount = 0, matched = 0;
@@ -168,6 +191,7 @@ void checkFile(const std::string& name, bool allPages) {
                 f.positioned, f.failedPages ? "  failed pages: " : "",
                 f.failedPages ? std::to_string(f.failedPages).c_str() : "");
     auto it = kBelowTheMark.find(name);
+    if (it != kBelowTheMark.end()) std::printf("    below the mark, expected: %s\n", it->second.cause);
     const double minText = it != kBelowTheMark.end() ? it->second.minText : kMark;
     const double minPosition = it != kBelowTheMark.end() ? it->second.minPosition : kMark;
     EXPECT_EQ(f.failedPages, 0) << f.failure;

@@ -1,0 +1,35 @@
+// Fonts built from small PDF files written in memory: a test states the font objects it cares about
+// and reads the fonts of a resource dictionary.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/pdf/PdfDocument.h"
+#include "engine/text/fonts/FontDictionary.h"
+#include "tests/pdf/PdfFixtures.h"
+
+namespace quillon::fixtures {
+
+class FontFile {
+  public:
+    // Object `num` (numbers from 10 on are free) with the text `body`.
+    FontFile& object(int num, std::string body);
+    // A stream object with `entries` in its dictionary.
+    FontFile& stream(int num, const std::string& entries, const std::string& data);
+
+    // Opens the file and builds the fonts of the resource dictionary whose /Font entries are
+    // `fontEntries`, for example "/F1 10 0 R". The file stays open as long as this object.
+    FontDictionary fonts(const std::string& fontEntries, FontCache* cache = nullptr);
+    // The one font of a dictionary "/F1 10 0 R".
+    std::shared_ptr<const PdfFont> font(int num = 10);
+
+  private:
+    PdfBuilder builder_ = onePageDocument();
+    std::unique_ptr<CPdfDocument> doc_;
+};
+
+// A font dictionary's text around `entries`: "<< /Type /Font entries >>".
+std::string fontDict(const std::string& entries);
+
+}  // namespace quillon::fixtures
