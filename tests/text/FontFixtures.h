@@ -2,8 +2,11 @@
 // and reads the fonts of a resource dictionary.
 #pragma once
 
+#include <cctype>
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/pdf/PdfDocument.h"
 #include "engine/text/fonts/FontDictionary.h"
@@ -28,6 +31,15 @@ class FontFile {
     PdfBuilder builder_ = onePageDocument();
     std::unique_ptr<CPdfDocument> doc_;
 };
+
+// A test name made of a case's description (its field `what`).
+template <class Case>
+std::string caseName(const testing::TestParamInfo<Case>& info) {
+    std::string name;
+    for (char c : std::string(info.param.what))
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
 
 // A font dictionary's text around `entries`: "<< /Type /Font entries >>".
 std::string fontDict(const std::string& entries);

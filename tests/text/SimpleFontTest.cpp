@@ -12,17 +12,9 @@
 namespace quillon {
 namespace {
 
+using fixtures::caseName;
 using fixtures::fontDict;
 using fixtures::FontFile;
-
-// A test name made of the case's description.
-template <class Case>
-std::string caseName(const testing::TestParamInfo<Case>& info) {
-    std::string name;
-    for (char c : std::string(info.param.what))
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return name;
-}
 
 std::string nameOf(const PdfFont& font, uint32_t code) {
     const char* name = font.glyphName(code);

@@ -9,6 +9,8 @@
 // WinAnsiEncoding: Windows-1252 with the Adobe Glyph List's names (fontTools.agl), with the
 // second space (0240) and hyphen (0255) and the superior figures of PDF 32000-1, Annex D.2.
 // MacExpertEncoding: PDF 32000-1, Annex D.4, as pdf.js carries it (Debian libjs-pdf).
+// Expert: the compact font format's predefined ExpertEncoding (Adobe Technical Note #5176,
+// Appendix B), as pdf.js carries it.
 // Symbol and ZapfDingbats: the built-in encodings of Adobe's Core 14 AFM files (1997, Debian
 // libpdfbox2-java), read from their "C code ; WX w ; N name" lines. Modified: the
 // encodings were converted to C++ tables by the generator above. Their notices and the note
@@ -241,6 +243,41 @@ constexpr GlyphNameTable kZapfDingbats = {
     /* 248 */ "a186", "a195", "a187", "a188", "a189", "a190", "a191", nullptr,
 };
 
+constexpr GlyphNameTable kExpert = {
+    /*   0 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    /*   8 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    /*  16 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    /*  24 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    /*  32 */ "space", "exclamsmall", "Hungarumlautsmall", nullptr, "dollaroldstyle", "dollarsuperior", "ampersandsmall", "Acutesmall",
+    /*  40 */ "parenleftsuperior", "parenrightsuperior", "twodotenleader", "onedotenleader", "comma", "hyphen", "period", "fraction",
+    /*  48 */ "zerooldstyle", "oneoldstyle", "twooldstyle", "threeoldstyle", "fouroldstyle", "fiveoldstyle", "sixoldstyle", "sevenoldstyle",
+    /*  56 */ "eightoldstyle", "nineoldstyle", "colon", "semicolon", "commasuperior", "threequartersemdash", "periodsuperior", "questionsmall",
+    /*  64 */ nullptr, "asuperior", "bsuperior", "centsuperior", "dsuperior", "esuperior", nullptr, nullptr,
+    /*  72 */ nullptr, "isuperior", nullptr, nullptr, "lsuperior", "msuperior", "nsuperior", "osuperior",
+    /*  80 */ nullptr, nullptr, "rsuperior", "ssuperior", "tsuperior", nullptr, "ff", "fi",
+    /*  88 */ "fl", "ffi", "ffl", "parenleftinferior", nullptr, "parenrightinferior", "Circumflexsmall", "hyphensuperior",
+    /*  96 */ "Gravesmall", "Asmall", "Bsmall", "Csmall", "Dsmall", "Esmall", "Fsmall", "Gsmall",
+    /* 104 */ "Hsmall", "Ismall", "Jsmall", "Ksmall", "Lsmall", "Msmall", "Nsmall", "Osmall",
+    /* 112 */ "Psmall", "Qsmall", "Rsmall", "Ssmall", "Tsmall", "Usmall", "Vsmall", "Wsmall",
+    /* 120 */ "Xsmall", "Ysmall", "Zsmall", "colonmonetary", "onefitted", "rupiah", "Tildesmall", nullptr,
+    /* 128 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    /* 136 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    /* 144 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    /* 152 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    /* 160 */ nullptr, "exclamdownsmall", "centoldstyle", "Lslashsmall", nullptr, nullptr, "Scaronsmall", "Zcaronsmall",
+    /* 168 */ "Dieresissmall", "Brevesmall", "Caronsmall", nullptr, "Dotaccentsmall", nullptr, nullptr, "Macronsmall",
+    /* 176 */ nullptr, nullptr, "figuredash", "hypheninferior", nullptr, nullptr, "Ogoneksmall", "Ringsmall",
+    /* 184 */ "Cedillasmall", nullptr, nullptr, nullptr, "onequarter", "onehalf", "threequarters", "questiondownsmall",
+    /* 192 */ "oneeighth", "threeeighths", "fiveeighths", "seveneighths", "onethird", "twothirds", nullptr, nullptr,
+    /* 200 */ "zerosuperior", "onesuperior", "twosuperior", "threesuperior", "foursuperior", "fivesuperior", "sixsuperior", "sevensuperior",
+    /* 208 */ "eightsuperior", "ninesuperior", "zeroinferior", "oneinferior", "twoinferior", "threeinferior", "fourinferior", "fiveinferior",
+    /* 216 */ "sixinferior", "seveninferior", "eightinferior", "nineinferior", "centinferior", "dollarinferior", "periodinferior", "commainferior",
+    /* 224 */ "Agravesmall", "Aacutesmall", "Acircumflexsmall", "Atildesmall", "Adieresissmall", "Aringsmall", "AEsmall", "Ccedillasmall",
+    /* 232 */ "Egravesmall", "Eacutesmall", "Ecircumflexsmall", "Edieresissmall", "Igravesmall", "Iacutesmall", "Icircumflexsmall", "Idieresissmall",
+    /* 240 */ "Ethsmall", "Ntildesmall", "Ogravesmall", "Oacutesmall", "Ocircumflexsmall", "Otildesmall", "Odieresissmall", "OEsmall",
+    /* 248 */ "Oslashsmall", "Ugravesmall", "Uacutesmall", "Ucircumflexsmall", "Udieresissmall", "Yacutesmall", "Thornsmall", "Ydieresissmall",
+};
+
 }  // namespace
 
 const GlyphNameTable& encodingTable(BaseEncoding encoding) {
@@ -251,6 +288,7 @@ const GlyphNameTable& encodingTable(BaseEncoding encoding) {
         case BaseEncoding::MacExpert: return kMacExpert;
         case BaseEncoding::Symbol: return kSymbol;
         case BaseEncoding::ZapfDingbats: return kZapfDingbats;
+        case BaseEncoding::Expert: return kExpert;
     }
     return kStandard;
 }

@@ -17,6 +17,7 @@ enum class BaseEncoding {
     MacExpert,     // MacExpertEncoding
     Symbol,        // the Symbol font's built-in encoding
     ZapfDingbats,  // the ZapfDingbats font's built-in encoding
+    Expert,        // the expert encoding of compact font programs (never selected by /Encoding)
 };
 
 const GlyphNameTable& encodingTable(BaseEncoding encoding);
