@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/Windows1252.h"
+#include "engine/text/Windows1252.h"
 
 namespace quillon {
 

@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "engine/TraceSink.h"
-#include "engine/Windows1252.h"
 #include "engine/match/LineGeometry.h"
 #include "engine/match/ListFile.h"
 #include "engine/match/TextSearch.h"
+#include "engine/text/Windows1252.h"
 
 namespace quillon {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Windows1252.h"
+#include "engine/text/Windows1252.h"
 #include "engine/write/OutputFile.h"
 
 namespace quillon {
@@ -11,24 +11,6 @@ namespace {
 
 // How far outside a link's rectangle a character's centre may lie and still be under it.
 constexpr double kUnderMargin = 1;
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x110000) {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // The records of each page: [begin, end) in the list, which the scanner fills page by page.
 struct PageRange {

@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Visit|https://v.example/\r\n",
                  {kOldTarget, "https://v.example/"},
                  ""},
-        ModeCase{"autolink", {"--mode", "autolink"}, "", {"http://www.example.com", kOldTarget}, ""},
+        ModeCase{"autolink", {"--mode", "autolink"}, "", {kOldTarget, "http://www.example.com"}, ""},
         ModeCase{"change",
                  {"--mode", "change", "--text", "Main Street", "--link", "https://new.example/"},
                  "",
