@@ -4,19 +4,28 @@
 #include <fstream>
 
 #include "cli/JobOptions.h"
+#include "cli/SetupOptions.h"
 #include "engine/IQuillonCom.h"
 #include "engine/com/ClassActivation.h"
 #include "engine/com/ComPtr.h"
 #include "engine/com/HResult.h"
 #include "engine/com/QuillonTypeLib.h"
+#include "frontend/model/BatchList.h"
 #include "frontend/model/EngineDriver.h"
 
 namespace quillon::cli {
 
 namespace {
 
-// The list's PDF names, one per line; blank lines are skipped.
+// The list's PDF names, one per line; blank lines are skipped. A batch list (.lst) gives its "Yes" rows.
 bool readList(const std::string& path, std::vector<std::string>& names) {
+    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".lst") == 0) {
+        auto rows = model::readListFile(path);
+        if (!rows) return false;
+        for (const model::BatchRow& row : *rows)
+            if (row.use == model::kUseYes) names.push_back(row.filename);
+        return true;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::string line;
@@ -64,6 +73,11 @@ int runJobCommand(const std::vector<std::string>& args, std::ostream& out, std::
     if (options.help) {
         out << jobUsage();
         return 0;
+    }
+    if (options.saveSetup) {
+        if (saveSetupOptions(options, error)) return 0;
+        err << "quillon: " << error << "\n";
+        return 1;
     }
     // The engine reads where its trace lines go when it is loaded.
     ::setenv("QUILLON_TRACE", options.verbose ? "stdout" : "off", 1);

@@ -1,5 +1,7 @@
 #include "cli/JobOptions.h"
 
+#include "cli/SetupOptions.h"
+
 #include <charconv>
 #include <functional>
 #include <map>
@@ -131,20 +133,27 @@ std::string jobUsage() {
     std::ostringstream out;
     out << "usage: quillon [OPTIONS] IN.pdf OUT.pdf\n"
            "       quillon [OPTIONS] --list LIST.txt OUTPUT-FOLDER\n"
+           "       quillon --setup FILE.qsf [OPTIONS] [IN.pdf OUT.pdf | --list LIST FOLDER]\n"
+           "       quillon --save-setup FILE.qsf [OPTIONS] [IN.pdf OUT.pdf]\n"
            "       quillon inspect FILE [--object N] [--all-objects] [--box-table]\n\n"
            "Puts links and text stamps onto PDF files. OUT may equal IN: the input is replaced only\n"
            "after the job succeeded. A LIST holds one PDF name per line; each output goes into\n"
            "OUTPUT-FOLDER under the input's name.\n\nOptions (default in brackets):\n";
     for (const auto& [name, option] : options())
         out << "  " << name << " VALUE  [" << option.defaultText << "]\n      " << option.help << "\n";
-    out << "  --list  the input is a list of PDF files and OUT an output folder\n"
+    out << "  --setup FILE.qsf  the settings of a setup file saved by QuillonSA (options beside it change\n"
+           "      single settings; without IN OUT, the file's own input and output names)\n"
+           "  --save-setup FILE.qsf  write the options as a setup file for QuillonSA and stop\n"
+           "  --list  the input is a list of PDF files (or a batch list .lst) and OUT an output folder\n"
            "  -v, --verbose  print the engine's trace lines\n"
            "  -h, --help     this text\n"
            "Exit status: 0 success; 1 a job failed (the engine's text on standard error); 2 bad usage.\n";
     return out.str();
 }
 
-bool parseJobOptions(const std::vector<std::string>& args, JobOptions& result, std::string& error) {
+bool parseJobOptions(const std::vector<std::string>& given, JobOptions& result, std::string& error) {
+    std::vector<std::string> args = given;
+    if (!takeSetupOptions(args, result, error)) return false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "-h" || a == "--help") {
@@ -187,6 +196,9 @@ bool parseJobOptions(const std::vector<std::string>& args, JobOptions& result, s
         }
         result.files.push_back(a);
     }
+    if (result.files.empty() && !result.list && !result.saveSetup && !result.setupFiles.empty())
+        result.files = result.setupFiles;
+    if (result.saveSetup && (result.files.empty() || result.files.size() == 2)) return true;
     if (result.files.size() != 2) {
         error = result.list ? "expected a list file and an output folder" : "expected an input and an output file";
         return false;

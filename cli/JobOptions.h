@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ struct JobOptions {
     bool list = false;
     bool verbose = false;
     bool help = false;
+    std::optional<std::string> saveSetup;  // --save-setup FILE: write the options as a setup file
+    std::vector<std::string> setupFiles;   // --setup FILE: its input and output names
 };
 
 // Parses the job options; on bad usage returns false with the reason in `error`.

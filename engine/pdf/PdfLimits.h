@@ -38,3 +38,19 @@ inline constexpr int kMaxPredictorColumns = 1 << 24;
 inline constexpr int64_t kMaxPredictorLineBytes = int64_t{64} << 20;
 
 }  // namespace quillon::limits
+
+// Fonts and character maps (the text layer).
+namespace quillon::limits {
+
+// Decoded bytes of one character map (a ToUnicode map or an embedded encoding) read into memory.
+inline constexpr size_t kMaxCMapBytes = size_t{16} << 20;
+// Mappings (single codes and ranges) one character map may hold; further ones are dropped.
+inline constexpr size_t kMaxCMapMappings = size_t{1} << 20;
+// Codespace ranges of one character map; further ones are dropped.
+inline constexpr size_t kMaxCodespaceRanges = 256;
+// Nested character maps reached through usecmap or /UseCMap.
+inline constexpr int kMaxUseCMapDepth = 8;
+// Decoded bytes of an embedded font program read for its name and encoding.
+inline constexpr size_t kMaxFontProgramBytes = size_t{64} << 20;
+
+}  // namespace quillon::limits

@@ -18,7 +18,7 @@ using com::HRESULT;
 
 // Runs puts one after another and keeps the first failure: a failed put ends the run.
 class PutSequence {
-public:
+  public:
     explicit PutSequence(IQuillonCom& engine) : engine_(engine) {}
 
     template <typename Put>
@@ -36,18 +36,23 @@ public:
     }
     HRESULT result() const { return hr_; }
 
-private:
+  private:
     IQuillonCom& engine_;
     HRESULT hr_ = com::S_OK;
 };
 
-int32_t truncated(double value) { return static_cast<int32_t>(std::trunc(value)); }
+int32_t truncated(double value) {
+    return static_cast<int32_t>(std::trunc(value));
+}
 
 void putModeStep(PutSequence& puts, const EngineJob& job) {
     using P = IQuillonCom;
     switch (job.process) {
-        case ProcessType::AddText: break;
-        case ProcessType::MatchText: puts.number(&P::put_create, 1); break;
+        case ProcessType::AddText:
+            break;
+        case ProcessType::MatchText:
+            puts.number(&P::put_create, 1);
+            break;
         case ProcessType::MatchTextFile:
             puts.number(&P::put_create, 1).text(&P::put_strText, "").text(&P::put_strTextfile, job.textFile);
             break;
@@ -83,14 +88,17 @@ void putModeStep(PutSequence& puts, const EngineJob& job) {
                 .text(&P::put_strText, "")
                 .text(&P::put_strLink, "");
             break;
-        case ProcessType::Copy: puts.number(&P::put_add, 0); break;
+        case ProcessType::Copy:
+            puts.number(&P::put_add, 0);
+            break;
     }
 }
 
 }  // namespace
 
 int32_t engineColor(uint32_t platformColor) {
-    const uint32_t red = platformColor & 0xFF, green = (platformColor >> 8) & 0xFF, blue = (platformColor >> 16) & 0xFF;
+    const uint32_t red = platformColor & 0xFF, green = (platformColor >> 8) & 0xFF,
+                   blue = (platformColor >> 16) & 0xFF;
     return static_cast<int32_t>((red << 16) | (green << 8) | blue);
 }
 
@@ -100,7 +108,8 @@ HRESULT setEngineProperties(IQuillonCom& engine, const EngineJob& job) {
     puts.number(&P::put_startPage, job.startPage)
         .number(&P::put_endPage, job.endPage)
         .text(&P::put_strText, job.text)
-        .text(&P::put_strLink, job.link)
+        // The link row of the window: in the part-changing mode it holds the new part.
+        .text(&P::put_strLink, job.process == ProcessType::ChangeLinkPart ? job.newLink : job.link)
         .text(&P::put_strLinkAction, job.linkAction)
         .text(&P::put_strLinkType, job.linkType)
         .text(&P::put_strHighlightStyle, job.highlightStyle)
@@ -116,10 +125,17 @@ HRESULT setEngineProperties(IQuillonCom& engine, const EngineJob& job) {
         .number(&P::put_posv, truncated(job.posv))
         .number(&P::put_posh, truncated(job.posh));
     switch (job.align) {
-        case EngineJob::Align::Left: puts.text(&P::put_align, "left"); break;
-        case EngineJob::Align::Right: puts.text(&P::put_align, "right"); break;
-        case EngineJob::Align::Center: puts.text(&P::put_align, "center"); break;
-        case EngineJob::Align::Unset: break;
+        case EngineJob::Align::Left:
+            puts.text(&P::put_align, "left");
+            break;
+        case EngineJob::Align::Right:
+            puts.text(&P::put_align, "right");
+            break;
+        case EngineJob::Align::Center:
+            puts.text(&P::put_align, "center");
+            break;
+        case EngineJob::Align::Unset:
+            break;
     }
     puts.number(&P::put_remove, 0)
         .number(&P::put_report, 0)
@@ -149,7 +165,8 @@ EngineRunResult runEngineJob(IQuillonCom& engine, const EngineJob& job, const st
     if (job.process == ProcessType::ReportLinks) {
         // The report is the result; the rewritten PDF goes to a scratch name, removed afterwards.
         if (out == input) {
-            dummy = (std::filesystem::temp_directory_path() / ("quillon-dummy-" + std::to_string(::getpid()))).string();
+            dummy = (std::filesystem::temp_directory_path() / ("quillon-dummy-" + std::to_string(::getpid())))
+                        .string();
             out = dummy;
         }
         std::remove(job.reportFile.c_str());

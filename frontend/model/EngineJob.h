@@ -15,12 +15,12 @@ struct EngineJob {
     ProcessType process = ProcessType::AddText;
     int32_t startPage = 1;
     int32_t endPage = 99999;
-    std::string text;          // the stamp text, or the text whose links change
-    std::string link;          // the link, or the part of a link to replace
-    std::string newLink;       // the new link or part
-    std::string textFile;      // list of texts to link
-    std::string linkFile;      // list of text+link pairs
-    std::string reportFile;    // the link report
+    std::string text;        // the stamp text, or the text whose links change
+    std::string link;        // the link, or the part of a link to replace
+    std::string newLink;     // the new link or part
+    std::string textFile;    // list of texts to link
+    std::string linkFile;    // list of text+link pairs
+    std::string reportFile;  // the link report
     std::string linkAction = "Open a web page";
     std::string linkType = "Invisible Rectangle";
     std::string highlightStyle = "Invert";

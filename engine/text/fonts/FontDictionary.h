@@ -1,7 +1,10 @@
 #pragma once
 
+#include <map>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "engine/pdf/PdfObject.h"
@@ -11,13 +14,29 @@ namespace quillon {
 
 class CXrefTable;
 
+// Fonts already built for one document, by the object number and generation of their font dictionary
+// and the tag they stand under. Fonts are immutable, so a font used on 2,000 pages is built once and
+// shared; a font written directly inside /Font (no object of its own) is never kept. Keep a cache no
+// longer than its document.
+class FontCache {
+  public:
+    std::shared_ptr<const PdfFont> find(int32_t num, int32_t gen, std::string_view tag) const;
+    void add(int32_t num, int32_t gen, std::shared_ptr<const PdfFont> font);
+    size_t size() const { return fonts_.size(); }
+
+  private:
+    std::map<std::tuple<int32_t, int32_t, std::string>, std::shared_ptr<const PdfFont>, std::less<>> fonts_;
+};
+
 // The fonts of one resource dictionary's /Font entry, in the order of its entries. An entry that is
 // not a dictionary, or whose font failed to build, has no font. Font construction errors that the
 // font rules name are thrown as CPdfException with their message.
 class FontDictionary {
-public:
+  public:
     // `resources` is a resource dictionary (resolved); a missing or ill-typed /Font gives no fonts.
-    static FontDictionary build(const CPdfObject& resources, CXrefTable* table);
+    // With a cache, fonts given by reference are taken from it or built and added to it; the result is
+    // the same as without.
+    static FontDictionary build(const CPdfObject& resources, CXrefTable* table, FontCache* cache = nullptr);
 
     // The first font whose tag equals `name` byte for byte, or nullptr.
     const PdfFont* findFont(std::string_view name) const;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/model/SetupSettings.h"
+
+namespace quillon::cli {
+
+struct JobOptions;
+
+// `--setup FILE.qsf` and `--save-setup FILE.qsf`, the desktop program's setup files on the command
+// line. `--setup` takes the job from the file (the options given beside it change single settings)
+// and, without IN OUT, the file's input and output names; `--save-setup` writes the options as a
+// setup file the desktop program loads. Both are taken out of `args`; false with `error` when the
+// setup file cannot be read.
+bool takeSetupOptions(std::vector<std::string>& args, JobOptions& options, std::string& error);
+
+// Writes `options` as a setup file; false with `error` when it cannot be written.
+bool saveSetupOptions(const JobOptions& options, std::string& error);
+
+}  // namespace quillon::cli
