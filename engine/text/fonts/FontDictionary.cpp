@@ -6,7 +6,8 @@
 namespace quillon {
 
 std::shared_ptr<const PdfFont> FontCache::find(int32_t num, int32_t gen, std::string_view tag) const {
-    auto it = fonts_.find(std::make_tuple(num, gen, tag));
+    // The key is built whole: clang 14 cannot compare a tuple holding a string with one holding a view.
+    auto it = fonts_.find(std::make_tuple(num, gen, std::string(tag)));
     return it == fonts_.end() ? nullptr : it->second;
 }
 
