@@ -5,17 +5,24 @@
 #include "engine/pdf/PdfDocument.h"
 #include "engine/pdf/PdfException.h"
 #include "engine/pdf/RawObjectText.h"
+#include "engine/text/TextScanner.h"
+#include "engine/text/Windows1252.h"
 
 namespace quillon::cli {
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: quillon inspect FILE [--object N] [--all-objects] [--box-table]\n"
+    "usage: quillon inspect FILE [--object N] [--all-objects] [--box-table] [--chars [--page N]]\n"
     "  (no option)     page count; per page its object number, box and rotation; trailer Root and Info\n"
     "  --object N      the raw text of object N\n"
     "  --all-objects   read the raw text of every object and print how many objects and bytes\n"
-    "  --box-table     the page box table read from the raw text of the page tree\n";
+    "  --box-table     the page box table read from the raw text of the page tree\n"
+    "  --chars         one line per character shown, in the order shown: page, x0, y0, x1, y1 (its\n"
+    "                  box in default user space), direction (0 or 90) and the character, separated\n"
+    "                  by tabs; \\\\, \\t, \\n and \\xHH stand for backslash, tab, newline and other\n"
+    "                  control characters\n"
+    "  --page N        with --chars: only page N\n";
 
 std::string formatBox(const PageBox& box) {
     char buf[128];
@@ -39,12 +46,42 @@ void printSummary(CPdfDocument& doc, std::ostream& out) {
     }
 }
 
+// The character as UTF-8, with backslash, tab, newline and other control characters escaped.
+void appendEscaped(std::string& line, char32_t c) {
+    if (c == U'\\') {
+        line += "\\\\";
+    } else if (c == U'\t') {
+        line += "\\t";
+    } else if (c == U'\n') {
+        line += "\\n";
+    } else if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+        char buf[8];
+        snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned>(c));
+        line += buf;
+    } else {
+        appendUtf8(line, c);
+    }
+}
+
+void printChars(const std::vector<CharRecord>& records, std::ostream& out) {
+    std::string line;
+    for (const CharRecord& r : records) {
+        char buf[160];
+        snprintf(buf, sizeof buf, "%d\t%.3f\t%.3f\t%.3f\t%.3f\t%d\t", r.page, r.x0(), r.y0(), r.x1(), r.y1(),
+                 r.direction);
+        line = buf;
+        appendEscaped(line, r.unicode);
+        line += '\n';
+        out << line;
+    }
+}
+
 }  // namespace
 
 int runInspect(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::string file;
-    long object = -1;
-    bool allObjects = false, boxTable = false;
+    long object = -1, page = 0;
+    bool allObjects = false, boxTable = false, chars = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--object" && i + 1 < args.size()) {
@@ -54,6 +91,15 @@ int runInspect(const std::vector<std::string>& args, std::ostream& out, std::ost
                 err << "quillon inspect: not an object number: " << v << "\n";
                 return 2;
             }
+        } else if (a == "--page" && i + 1 < args.size()) {
+            const std::string& v = args[++i];
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), page);
+            if (ec != std::errc() || end != v.data() + v.size() || page < 1) {
+                err << "quillon inspect: not a page number: " << v << "\n";
+                return 2;
+            }
+        } else if (a == "--chars") {
+            chars = true;
         } else if (a == "--all-objects") {
             allObjects = true;
         } else if (a == "--box-table") {
@@ -68,7 +114,7 @@ int runInspect(const std::vector<std::string>& args, std::ostream& out, std::ost
             return 2;
         }
     }
-    if (file.empty()) {
+    if (file.empty() || (page > 0 && !chars)) {
         err << kUsage;
         return 2;
     }
@@ -95,6 +141,19 @@ int runInspect(const std::vector<std::string>& args, std::ostream& out, std::ost
                 }
             }
             out << "Objects with text: " << count << "\nBytes: " << bytes << "\n";
+            return 0;
+        }
+        if (chars) {
+            if (page > static_cast<long>(doc.pageCount())) {
+                err << "quillon inspect: " << file << " has no page " << page << "\n";
+                return 1;
+            }
+            std::vector<CharRecord> records;
+            const int32_t first = page > 0 ? static_cast<int32_t>(page) : 1;
+            const int32_t last =
+                page > 0 ? static_cast<int32_t>(page) : static_cast<int32_t>(doc.pageCount());
+            scanPages(doc, first, last, records);
+            printChars(records, out);
             return 0;
         }
         if (boxTable) {

@@ -135,7 +135,7 @@ std::string jobUsage() {
            "       quillon [OPTIONS] --list LIST.txt OUTPUT-FOLDER\n"
            "       quillon --setup FILE.qsf [OPTIONS] [IN.pdf OUT.pdf | --list LIST FOLDER]\n"
            "       quillon --save-setup FILE.qsf [OPTIONS] [IN.pdf OUT.pdf]\n"
-           "       quillon inspect FILE [--object N] [--all-objects] [--box-table]\n\n"
+           "       quillon inspect FILE [--object N] [--all-objects] [--box-table] [--chars [--page N]]\n\n"
            "Puts links and text stamps onto PDF files. OUT may equal IN: the input is replaced only\n"
            "after the job succeeded. A LIST holds one PDF name per line; each output goes into\n"
            "OUTPUT-FOLDER under the input's name.\n\nOptions (default in brackets):\n";

@@ -6,7 +6,7 @@
 
 #include "engine/JobDriver.h"
 #include "engine/TraceSink.h"
-#include "engine/Windows1252.h"
+#include "engine/text/Windows1252.h"
 #include "engine/com/DispatchArguments.h"
 
 namespace quillon {

@@ -51,6 +51,7 @@ for target in "${targets[@]}"; do
     mkdir -p "$generated" "$findings"
     case $target in
         fuzz_parser) max_len=4096 ;;
+        fuzz_content_scanner) max_len=16384 ;;
         *) max_len=150000 ;;
     esac
     dirs=("$generated" "$seeds")

@@ -30,6 +30,13 @@ inline constexpr int kMaxPredictorColors = 32;
 inline constexpr int kMaxPredictorColumns = 1 << 24;
 inline constexpr int64_t kMaxPredictorLineBytes = int64_t{64} << 20;
 
+// Content streams: graphics states saved by q and not yet restored (a deeper q is ignored along with
+// its matching Q), form XObjects drawn inside one another, and operands kept for the next operator
+// (older ones are dropped: no operator takes more).
+inline constexpr size_t kMaxSavedStates = 1024;
+inline constexpr int kMaxFormDepth = 32;
+inline constexpr size_t kMaxKeptOperands = 8;
+
 }  // namespace quillon::limits
 
 // Fonts and character maps (the text layer).

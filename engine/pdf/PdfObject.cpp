@@ -57,6 +57,13 @@ CPdfObject CPdfObject::makeText(PdfKind kind, std::string_view bytes) {
 }
 
 CPdfObject CPdfObject::makeString(std::string_view bytes) { return makeText(PdfKind::String, bytes); }
+CPdfObject CPdfObject::makeByteString(std::string_view bytes) {
+    CPdfObject o;
+    o.kind_ = PdfKind::String;
+    o.text_.assign(bytes);
+    return o;
+}
+
 CPdfObject CPdfObject::makeName(std::string_view bytes) { return makeText(PdfKind::Name, bytes); }
 CPdfObject CPdfObject::makeCmd(std::string_view bytes) { return makeText(PdfKind::Cmd, bytes); }
 

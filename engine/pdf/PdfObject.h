@@ -49,6 +49,9 @@ public:
     static CPdfObject makeError();
     static CPdfObject makeEof();
     static CPdfObject makeString(std::string_view bytes);
+    // A string that keeps every byte, zero bytes included (the shown strings of content streams,
+    // whose two-byte codes hold zero bytes).
+    static CPdfObject makeByteString(std::string_view bytes);
     static CPdfObject makeName(std::string_view bytes);
     static CPdfObject makeCmd(std::string_view bytes);
     static CPdfObject makeRef(int32_t num, int32_t gen);

@@ -64,7 +64,7 @@ CPdfParser::CPdfParser(CXrefTable* table, std::shared_ptr<CPdfStream> stream) : 
     next_ = nextToken();
 }
 
-CPdfParser::CPdfParser(CXrefTable* table, const CPdfObject& contents) : table_(table) {
+CPdfParser::CPdfParser(CXrefTable* table, const CPdfObject& contents) : table_(table), content_(true) {
     CPdfObject resolved = contents.resolve(table);
     if (resolved.isStream()) {
         streams_.push_back(resolved.getStream());
@@ -177,7 +177,7 @@ CPdfObject CPdfParser::lexLiteralString() {
         }
         buffer_.push_back(static_cast<char>(c));
     }
-    return CPdfObject::makeString(buffer_);
+    return content_ ? CPdfObject::makeByteString(buffer_) : CPdfObject::makeString(buffer_);
 }
 
 CPdfObject CPdfParser::lexHexString() {
@@ -197,7 +197,7 @@ CPdfObject CPdfParser::lexHexString() {
         }
     }
     if (high >= 0) buffer_.push_back(static_cast<char>(high * 16));
-    return CPdfObject::makeString(buffer_);
+    return content_ ? CPdfObject::makeByteString(buffer_) : CPdfObject::makeString(buffer_);
 }
 
 CPdfObject CPdfParser::lexNumber(int first) {
@@ -243,7 +243,27 @@ CPdfObject CPdfParser::lexKeyword(int first) {
     if (buffer_ == "true") return CPdfObject::makeBool(true);
     if (buffer_ == "false") return CPdfObject::makeBool(false);
     if (buffer_ == "null") return CPdfObject::makeNull();
+    if (content_ && buffer_ == "ID") skipInlineImageData();
     return CPdfObject::makeCmd(buffer_);
+}
+
+void CPdfParser::skipInlineImageData() {
+    // One whitespace byte ends the keyword; the data starts after it.
+    if (isPdfWhitespace(peekChar())) nextChar();
+    bool afterSpace = true;  // the byte before the one being looked at is whitespace
+    for (;;) {
+        int c = nextChar();
+        if (c < 0) return;
+        if (afterSpace && c == 'E') {
+            c = nextChar();
+            if (c < 0) return;
+            if (c == 'I') {
+                int after = peekChar();
+                if (after < 0 || isPdfWhitespace(after) || isPdfDelimiter(after)) return;
+            }
+        }
+        afterSpace = isPdfWhitespace(c);
+    }
 }
 
 void CPdfParser::shift() {

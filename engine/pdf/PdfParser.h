@@ -18,6 +18,12 @@ public:
     CPdfParser(CXrefTable* table, std::shared_ptr<CPdfStream> stream);
     // Over page contents: a stream, or an array whose stream elements are read in order. Reads
     // nothing ahead, so the first two nextObject calls return kind none.
+    //
+    // Content syntax differs from object syntax in two ways, both handled by the lexer here:
+    // strings keep their zero bytes (two-byte character codes hold them), and the keyword ID of an
+    // inline image is followed by the image's raw data, which is skipped up to and including its EI
+    // (an "EI" after a whitespace byte and before whitespace, a delimiter or the end), so the data
+    // never reads as tokens. The ID token itself is still returned.
     CPdfParser(CXrefTable* table, const CPdfObject& contents);
 
     int nextChar();
@@ -40,6 +46,7 @@ private:
     CPdfObject lexNumber(int first);
     CPdfObject lexName();
     CPdfObject lexKeyword(int first);
+    void skipInlineImageData();
     CPdfStream* currentStream() { return index_ < streams_.size() ? streams_[index_].get() : nullptr; }
 
     CXrefTable* table_;
@@ -47,6 +54,7 @@ private:
     CPdfObject next_;
     std::vector<std::shared_ptr<CPdfStream>> streams_;
     size_t index_ = 0;
+    bool content_ = false;  // reading page or form contents (see the contents constructor)
     std::string buffer_;  // token bytes, reused between tokens
 };
 

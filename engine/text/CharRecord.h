@@ -14,16 +14,16 @@ namespace quillon {
 struct CharRecord {
     double x = 0;
     double y = 0;
-    int32_t page = 0;  // 1-based
     double extent1 = 0;
     double extent2 = 0;
-    // The character that matching compares: a Windows-1252 byte chosen from the code, its Unicode
-    // value and its glyph name; 0 when Windows-1252 cannot hold the character (it never matches).
-    uint8_t ch = 0;
+    int32_t page = 0;  // 1-based
     // The character's Unicode value (0 when the font maps the code to nothing readable).
     char32_t unicode = 0;
     // 0 for ordinary text, 90 for text whose text matrix is turned a quarter turn.
     int32_t direction = 0;
+    // The character that matching compares: a Windows-1252 byte chosen from the code, its Unicode
+    // value and its glyph name; 0 when Windows-1252 cannot hold the character (it never matches).
+    uint8_t ch = 0;
 
     double x0() const { return std::min(x, extent1); }
     double y0() const { return std::min(y, extent2); }

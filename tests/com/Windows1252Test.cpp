@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/Windows1252.h"
+#include "engine/text/Windows1252.h"
 
 namespace quillon {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/Windows1252.h"
+#include "engine/text/Windows1252.h"
 
 #include <array>
 #include <cstdint>
@@ -15,19 +15,6 @@ constexpr std::array<char32_t, 32> kHighControls = {
 };
 
 constexpr char32_t kInvalid = 0xFFFFFFFF;
-
-char32_t characterOf(unsigned char byte) {
-    return (byte >= 0x80 && byte < 0xA0) ? kHighControls[byte - 0x80] : byte;
-}
-
-// The code-page byte of `c`, or -1 when the code page has none.
-int byteOf(char32_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
-    for (std::size_t i = 0; i < kHighControls.size(); ++i) {
-        if (kHighControls[i] == c) return static_cast<int>(0x80 + i);
-    }
-    return -1;
-}
 
 // Decodes one UTF-8 sequence at the start of `text`; an invalid one decodes as kInvalid of length 1.
 char32_t decodeOne(std::string_view text, std::size_t& length) {
@@ -48,20 +35,38 @@ char32_t decodeOne(std::string_view text, std::size_t& length) {
     return c;
 }
 
+}  // namespace
+
+char32_t windows1252Character(unsigned char byte) {
+    return (byte >= 0x80 && byte < 0xA0) ? kHighControls[byte - 0x80] : byte;
+}
+
+int windows1252Byte(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
+    for (std::size_t i = 0; i < kHighControls.size(); ++i) {
+        if (kHighControls[i] == c) return static_cast<int>(0x80 + i);
+    }
+    return -1;
+}
+
 void appendUtf8(std::string& out, char32_t c) {
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
         out += static_cast<char>(0xC0 | (c >> 6));
         out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
+    } else if (c < 0x10000) {
         out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
-
-}  // namespace
 
 Windows1252Text utf8ToWindows1252(std::string_view utf8) {
     Windows1252Text result;
@@ -69,7 +74,7 @@ Windows1252Text utf8ToWindows1252(std::string_view utf8) {
     while (!utf8.empty()) {
         std::size_t length = 0;
         char32_t c = decodeOne(utf8, length);
-        int byte = c == kInvalid ? -1 : byteOf(c);
+        int byte = c == kInvalid ? -1 : windows1252Byte(c);
         if (byte < 0) {
             result.bytes += '?';
             ++result.replaced;
@@ -85,7 +90,7 @@ std::string windows1252ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 2);
     for (char b : bytes)
-        appendUtf8(out, characterOf(static_cast<unsigned char>(b)));
+        appendUtf8(out, windows1252Character(static_cast<unsigned char>(b)));
     return out;
 }
 

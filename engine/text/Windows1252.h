@@ -20,6 +20,15 @@ Windows1252Text utf8ToWindows1252(std::string_view utf8);
 
 std::string windows1252ToUtf8(std::string_view bytes);
 
+// The character of a code-page byte.
+char32_t windows1252Character(unsigned char byte);
+
+// The code-page byte of a character, or -1 when the code page has none.
+int windows1252Byte(char32_t c);
+
+// Appends `c` as UTF-8 (U+FFFD for a surrogate or a value beyond U+10FFFF).
+void appendUtf8(std::string& out, char32_t c);
+
 bool isValidUtf8(std::string_view text);
 
 // Text from a file that may be UTF-8 or, when written by an older installation, Windows-1252: as UTF-8.

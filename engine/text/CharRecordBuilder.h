@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/text/CharRecord.h"
+#include "engine/text/GlyphCharacters.h"
+#include "engine/text/GlyphSink.h"
+
+namespace quillon {
+
+// Turns shown glyphs into character records, appended to a list it does not own.
+//
+// A glyph gives one record per character it stands for (glyphCharacters), its advance shared
+// equally between them in reading order. Each record's (x, y) is where its share of the glyph
+// starts on the baseline, (extent1, extent2) the opposite corner of its cell: the start moved by
+// its share of the advance along the line and by the font size across it, all in default user
+// space. For vertical writing the cell is the glyph's width wide, centred on the vertical origin, and
+// runs down by the vertical advance; its start is the lower-left corner.
+//
+// Direction is 90 when the line runs a quarter turn from the page's x axis: with (a, b) the unit
+// vector along the line and (c, d) the unit vector across it, |a| < 0.1 and |d| < 0.1, unless
+// |b| < 0.1 and |c| < 0.1 as well; otherwise 0. A glyph placed at a non-finite position (an
+// overflowing matrix) gives no record.
+class CharRecordBuilder : public GlyphSink {
+  public:
+    explicit CharRecordBuilder(std::vector<CharRecord>& out) : out_(out) {}
+
+    // Starts the records of a page. The fonts of the page before may be gone by now.
+    void setPage(int32_t page) {
+        page_ = page;
+        singleByteCodes_.clear();
+        lastFont_ = nullptr;
+        lastCodes_ = nullptr;
+    }
+    void showGlyph(const ShownGlyph& glyph) override;
+
+  private:
+    // The characters of the one-byte codes of a font, worked out on first use.
+    struct SingleByteCodes {
+        std::array<GlyphCharacters, 256> chars;
+        std::bitset<256> known;
+    };
+    const GlyphCharacters& charactersOf(const ShownGlyph& glyph);
+    int32_t directionOf(const ShownGlyph& glyph);
+
+    std::vector<CharRecord>& out_;
+    int32_t page_ = 0;
+    std::unordered_map<const PdfFont*, SingleByteCodes> singleByteCodes_;
+    const PdfFont* lastFont_ = nullptr;  // the font of the glyph before, and its codes
+    SingleByteCodes* lastCodes_ = nullptr;
+    GlyphCharacters scratch_;
+    // The direction last worked out, and the linear part of the matrix it was worked out from.
+    Matrix directionMatrix_{0, 0, 0, 0, 0, 0};
+    bool directionVertical_ = false;
+    int32_t direction_ = 0;
+};
+
+}  // namespace quillon

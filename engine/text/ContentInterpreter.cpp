@@ -1,0 +1,355 @@
+#include "engine/text/ContentInterpreter.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "engine/pdf/PdfArray.h"
+#include "engine/pdf/PdfDict.h"
+#include "engine/pdf/PdfParser.h"
+#include "engine/pdf/PdfStream.h"
+#include "engine/text/FontSource.h"
+#include "engine/text/fonts/PdfFont.h"
+
+namespace quillon {
+
+enum class ContentInterpreter::Op : uint8_t {
+    Unknown,
+    Save,             // q
+    Restore,          // Q
+    Concat,           // cm
+    BeginText,        // BT
+    EndText,          // ET
+    CharSpacing,      // Tc
+    WordSpacing,      // Tw
+    HorizontalScale,  // Tz
+    Leading,          // TL
+    Font,             // Tf
+    RenderMode,       // Tr
+    Rise,             // Ts
+    MoveLine,         // Td
+    MoveLineLeading,  // TD
+    SetTextMatrix,    // Tm
+    NextLine,         // T*
+    Show,             // Tj
+    ShowSpaced,       // TJ
+    NextLineShow,     // '
+    SpacedLineShow,   // "
+    DrawXObject,      // Do
+};
+
+namespace {
+
+using Op = ContentInterpreter::Op;
+
+// Operand kinds an operator checks.
+enum class Kind : uint8_t { Number, String, Name, Array };
+
+struct OperatorRow {
+    std::string_view name;
+    Op op;
+    std::array<Kind, 6> kinds;
+    size_t count;
+};
+
+constexpr Kind N = Kind::Number;
+
+// Sorted byte-wise by name for the binary search.
+constexpr OperatorRow kOperators[] = {
+    {"\"", Op::SpacedLineShow, {N, N, Kind::String}, 3},
+    {"'", Op::NextLineShow, {Kind::String}, 1},
+    {"BT", Op::BeginText, {}, 0},
+    {"Do", Op::DrawXObject, {Kind::Name}, 1},
+    {"ET", Op::EndText, {}, 0},
+    {"Q", Op::Restore, {}, 0},
+    {"T*", Op::NextLine, {}, 0},
+    {"TD", Op::MoveLineLeading, {N, N}, 2},
+    {"TJ", Op::ShowSpaced, {Kind::Array}, 1},
+    {"TL", Op::Leading, {N}, 1},
+    {"Tc", Op::CharSpacing, {N}, 1},
+    {"Td", Op::MoveLine, {N, N}, 2},
+    {"Tf", Op::Font, {Kind::Name, N}, 2},
+    {"Tj", Op::Show, {Kind::String}, 1},
+    {"Tm", Op::SetTextMatrix, {N, N, N, N, N, N}, 6},
+    {"Tr", Op::RenderMode, {N}, 1},
+    {"Ts", Op::Rise, {N}, 1},
+    {"Tw", Op::WordSpacing, {N}, 1},
+    {"Tz", Op::HorizontalScale, {N}, 1},
+    {"cm", Op::Concat, {N, N, N, N, N, N}, 6},
+    {"q", Op::Save, {}, 0},
+};
+
+const OperatorRow* findOperator(std::string_view name) {
+    auto it = std::lower_bound(std::begin(kOperators), std::end(kOperators), name,
+                               [](const OperatorRow& row, std::string_view n) { return row.name < n; });
+    return it != std::end(kOperators) && it->name == name ? it : nullptr;
+}
+
+bool hasKind(const CPdfObject& o, Kind kind) {
+    switch (kind) {
+        case Kind::Number:
+            return o.isNum();
+        case Kind::String:
+            return o.isString();
+        case Kind::Name:
+            return o.isName();
+        case Kind::Array:
+            return o.isArray();
+    }
+    return false;
+}
+
+// The dictionary under `key` in a resource dictionary, resolved; none when there is none.
+CPdfObject resourceCategory(const CPdfObject& resources, std::string_view key) {
+    if (!resources.isDict()) return {};
+    CPdfObject category = resources.getDict()->get(key);
+    return category.isDict() ? category : CPdfObject();
+}
+
+Matrix matrixFromArray(const CPdfObject& value) {
+    if (!value.isArray() || value.getArray()->size() != 6) return {};
+    double m[6];
+    for (size_t i = 0; i < 6; ++i) {
+        CPdfObject n = value.getArray()->at(i);
+        if (!n.isNum()) return {};
+        m[i] = n.getNum();
+    }
+    return {m[0], m[1], m[2], m[3], m[4], m[5]};
+}
+
+}  // namespace
+
+// The operands since the last operator: the last limits::kMaxKeptOperands of them, in a ring.
+struct ContentInterpreter::Operands {
+    std::array<CPdfObject, limits::kMaxKeptOperands> ring;
+    size_t pushed = 0;
+
+    void push(CPdfObject&& o) { ring[pushed++ % ring.size()] = std::move(o); }
+    size_t size() const { return std::min(pushed, ring.size()); }
+    // Operand i of the last n (0 is the first of them); n <= size().
+    const CPdfObject& last(size_t n, size_t i) const { return ring[(pushed - n + i) % ring.size()]; }
+    double number(size_t n, size_t i) const { return last(n, i).getNum(); }
+    void clear() { pushed = 0; }
+};
+
+ContentInterpreter::ContentInterpreter(CXrefTable* table, FontSource& fonts, GlyphSink& sink)
+    : table_(table), fonts_(fonts), sink_(sink) {}
+
+void ContentInterpreter::run(const CPdfObject& contents, const CPdfObject& resources, const Matrix& ctm) {
+    state_ = GraphicsState{};
+    state_.ctm = ctm;
+    saved_.clear();
+    savedFloor_ = 0;
+    ignoredSaves_ = 0;
+    textMatrix_ = lineMatrix_ = Matrix{};
+    formsDrawing_.clear();
+    runContent(contents, resources);
+}
+
+void ContentInterpreter::runContent(const CPdfObject& contents, const CPdfObject& resources) {
+    CPdfParser parser(table_, contents);
+    Operands operands;
+    for (;;) {
+        CPdfObject o = parser.nextObject();
+        if (o.isEof()) break;
+        if (o.isNone()) continue;
+        if (!o.isCmd()) {
+            operands.push(std::move(o));
+            continue;
+        }
+        const OperatorRow* row = findOperator(o.getText());
+        bool usable = row && operands.size() >= row->count;
+        for (size_t i = 0; usable && i < row->count; ++i)
+            usable = hasKind(operands.last(row->count, i), row->kinds[i]);
+        if (usable) execute(row->op, operands, resources);
+        operands.clear();
+    }
+}
+
+void ContentInterpreter::execute(Op op, const Operands& o, const CPdfObject& resources) {
+    TextState& ts = state_.text;
+    switch (op) {
+        case Op::Unknown:
+            break;
+        case Op::Save:
+            save();
+            break;
+        case Op::Restore:
+            restore();
+            break;
+        case Op::Concat:
+            state_.ctm = Matrix{o.number(6, 0), o.number(6, 1), o.number(6, 2),
+                                o.number(6, 3), o.number(6, 4), o.number(6, 5)} *
+                         state_.ctm;
+            break;
+        case Op::BeginText:
+            textMatrix_ = lineMatrix_ = Matrix{};
+            break;
+        case Op::EndText:
+            break;
+        case Op::CharSpacing:
+            ts.charSpacing = o.number(1, 0);
+            break;
+        case Op::WordSpacing:
+            ts.wordSpacing = o.number(1, 0);
+            break;
+        case Op::HorizontalScale:
+            ts.scale = o.number(1, 0) / 100;
+            break;
+        case Op::Leading:
+            ts.leading = o.number(1, 0);
+            break;
+        case Op::Font:
+            // A name the resources do not define leaves the font and size as they were.
+            if (const PdfFont* font = fonts_.font(resources, o.last(2, 0).getText())) {
+                ts.font = font;
+                ts.fontSize = o.number(2, 1);
+            }
+            break;
+        case Op::RenderMode:
+            ts.renderMode = static_cast<int>(std::clamp(o.number(1, 0), 0.0, 7.0));
+            break;
+        case Op::Rise:
+            ts.rise = o.number(1, 0);
+            break;
+        case Op::MoveLine:
+            moveLine(o.number(2, 0), o.number(2, 1));
+            break;
+        case Op::MoveLineLeading:
+            ts.leading = -o.number(2, 1);
+            moveLine(o.number(2, 0), o.number(2, 1));
+            break;
+        case Op::SetTextMatrix:
+            textMatrix_ = lineMatrix_ = Matrix{o.number(6, 0), o.number(6, 1), o.number(6, 2),
+                                               o.number(6, 3), o.number(6, 4), o.number(6, 5)};
+            break;
+        case Op::NextLine:
+            moveLine(0, -ts.leading);
+            break;
+        case Op::Show:
+            showString(o.last(1, 0).getText());
+            break;
+        case Op::ShowSpaced:
+            showSpacedArray(o.last(1, 0));
+            break;
+        case Op::NextLineShow:
+            moveLine(0, -ts.leading);
+            showString(o.last(1, 0).getText());
+            break;
+        case Op::SpacedLineShow:
+            ts.wordSpacing = o.number(3, 0);
+            ts.charSpacing = o.number(3, 1);
+            moveLine(0, -ts.leading);
+            showString(o.last(3, 2).getText());
+            break;
+        case Op::DrawXObject:
+            drawXObject(o.last(1, 0).getText(), resources);
+            break;
+    }
+}
+
+void ContentInterpreter::save() {
+    if (saved_.size() >= limits::kMaxSavedStates) {
+        ++ignoredSaves_;
+        return;
+    }
+    saved_.push_back(state_);
+}
+
+void ContentInterpreter::restore() {
+    if (ignoredSaves_ > 0) {
+        --ignoredSaves_;
+        return;
+    }
+    if (saved_.size() <= savedFloor_) return;
+    state_ = saved_.back();
+    saved_.pop_back();
+}
+
+void ContentInterpreter::moveLine(double tx, double ty) {
+    lineMatrix_ = Matrix::translation(tx, ty) * lineMatrix_;
+    textMatrix_ = lineMatrix_;
+}
+
+void ContentInterpreter::showString(const std::string& bytes) {
+    const TextState& ts = state_.text;
+    const PdfFont* font = ts.font;
+    if (!font) return;
+    const bool vertical = font->isVertical();
+    // Only the translation changes from glyph to glyph: moving the text matrix by (dx, dy) in text
+    // space moves the rendering matrix by (dx, dy) through the text matrix and CTM.
+    const Matrix toPage = textMatrix_ * state_.ctm;
+    ShownGlyph glyph;
+    glyph.font = font;
+    glyph.vertical = vertical;
+    glyph.trm = Matrix{ts.fontSize * ts.scale, 0, 0, ts.fontSize, 0, ts.rise} * toPage;
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        glyph.code = font->nextCode(bytes, pos);
+        pos += std::clamp<size_t>(glyph.code.bytes, 1, bytes.size() - pos);
+        glyph.width = font->width(glyph.code.cid);
+        if (vertical) glyph.verticalAdvance = font->verticalAdvance(glyph.code.cid);
+        sink_.showGlyph(glyph);
+
+        const double spacing = ts.charSpacing + (font->isWordSpace(glyph.code) ? ts.wordSpacing : 0);
+        const double dx = vertical ? 0 : (glyph.width * ts.fontSize + spacing) * ts.scale;
+        const double dy = vertical ? glyph.verticalAdvance * ts.fontSize + spacing : 0;
+        const Matrix::Point inText = textMatrix_.applyVector(dx, dy), onPage = toPage.applyVector(dx, dy);
+        textMatrix_.e += inText.x;
+        textMatrix_.f += inText.y;
+        glyph.trm.e += onPage.x;
+        glyph.trm.f += onPage.y;
+    }
+}
+
+void ContentInterpreter::showSpacedArray(const CPdfObject& array) {
+    const CPdfArray& items = *array.getArray();
+    for (size_t i = 0; i < items.size(); ++i) {
+        CPdfObject item = items.atRaw(i);
+        if (item.isString()) {
+            showString(item.getText());
+        } else if (item.isNum()) {
+            const TextState& ts = state_.text;
+            double shift = -item.getNum() / 1000 * ts.fontSize;
+            bool vertical = ts.font && ts.font->isVertical();
+            textMatrix_ =
+                (vertical ? Matrix::translation(0, shift) : Matrix::translation(shift * ts.scale, 0)) *
+                textMatrix_;
+        }
+    }
+}
+
+void ContentInterpreter::drawXObject(const std::string& name, const CPdfObject& resources) {
+    CPdfObject xobjects = resourceCategory(resources, "XObject");
+    if (!xobjects.isDict()) return;
+    CPdfObject raw = xobjects.getDict()->getRaw(name);
+    if (!raw.isRef()) return;  // a stream is always an indirect object
+    const int32_t number = raw.getRefNum();
+    if (static_cast<int>(formsDrawing_.size()) >= limits::kMaxFormDepth ||
+        std::find(formsDrawing_.begin(), formsDrawing_.end(), number) != formsDrawing_.end())
+        return;
+    CPdfObject form = raw.resolve(table_);
+    if (!form.isStream()) return;
+    std::shared_ptr<CPdfDict> dict = form.getStream()->dictionary();
+    if (!dict || !dict->get("Subtype").isName("Form")) return;
+    CPdfObject formResources = dict->get("Resources");
+    if (!formResources.isDict()) formResources = resources;
+
+    // The form draws in a graphics state of its own; what it leaves on the stack is dropped.
+    const GraphicsState outerState = state_;
+    const size_t outerSaved = saved_.size(), outerFloor = savedFloor_, outerIgnored = ignoredSaves_;
+    const Matrix outerText = textMatrix_, outerLine = lineMatrix_;
+    state_.ctm = matrixFromArray(dict->get("Matrix")) * state_.ctm;
+    savedFloor_ = outerSaved;
+    ignoredSaves_ = 0;
+    formsDrawing_.push_back(number);
+    runContent(form, formResources);
+    formsDrawing_.pop_back();
+    saved_.resize(outerSaved);
+    savedFloor_ = outerFloor;
+    ignoredSaves_ = outerIgnored;
+    state_ = outerState;
+    textMatrix_ = outerText;
+    lineMatrix_ = outerLine;
+}
+
+}  // namespace quillon
