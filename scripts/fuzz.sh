@@ -5,7 +5,8 @@
 # leak, timeout, out of memory) fails the run; its input is copied into fuzz/regressions/<target>/,
 # where the test builds replay it. Extra arguments name the targets to run (default: all).
 # Environment: QUILLON_FUZZ_BUILD (build folder), QUILLON_FUZZ_WORK (generated inputs, kept between
-# runs), QUILLON_CORPUS_DIR (the seed PDFs).
+# runs), QUILLON_CORPUS_DIR (the seed PDFs), QUILLON_FUZZ_TIMEOUT (seconds one input may take, default
+# 60: the sanitizers slow some inputs to seconds, and a shared machine slows them further).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 duration=${1:-60}
@@ -59,16 +60,17 @@ for target in "${targets[@]}"; do
     log=$work/$target.log
     echo "== $target: ${duration} s"
     status=0
-    "$program" -max_total_time="$duration" -timeout=30 -rss_limit_mb=2048 -max_len="$max_len" \
+    "$program" -max_total_time="$duration" -timeout="${QUILLON_FUZZ_TIMEOUT:-60}" -rss_limit_mb=2048 -max_len="$max_len" \
         -print_final_stats=1 -artifact_prefix="$findings/" "${dirs[@]}" >"$log" 2>&1 || status=$?
     executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-    found=$(find "$findings" -type f | wc -l)
+    # slow-unit-* files only report slow inputs; crash-, leak-, timeout- and oom- files are findings.
+    found=$(find "$findings" -type f ! -name 'slow-unit-*' | wc -l)
     printf '%s\t%s\t%s\t%s\n' "$target" "$duration" "${executions:-?}" "$found" >>"$summary"
     echo "   executions: ${executions:-?}, findings: $found"
     if ((status != 0 || found != 0)); then
         failed=1
         mkdir -p "$regressions"
-        find "$findings" -type f -exec cp {} "$regressions/" \;
+        find "$findings" -type f ! -name 'slow-unit-*' -exec cp {} "$regressions/" \;
         echo "   FINDING: kept in fuzz/regressions/$target/ (log: $log)"
         grep -m 5 -E 'ERROR|SUMMARY|runtime error' "$log" || true
     fi

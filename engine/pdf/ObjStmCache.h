@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/pdf/ObjStmSlots.h"
 #include "engine/pdf/PdfObject.h"
 
 namespace quillon {
@@ -12,12 +13,14 @@ struct CObjStmCache {
     int32_t streamNum = 0;
     std::vector<CPdfObject> objects;
     std::vector<int32_t> numbers;
+    ObjStmSlots slots;
 
-    // A copy of the object at `index` when that slot holds object `num`; null otherwise.
+    // A copy of object `num`, found at `index` or, when the cross-reference data gives a wrong index,
+    // in the slot that holds it; null when the stream does not hold it.
     CPdfObject get(int32_t index, int32_t num) const {
-        if (index < 0 || static_cast<size_t>(index) >= objects.size() || numbers[index] != num)
-            return CPdfObject::makeNull();
-        return objects[index];
+        const int32_t slot = slots.find(numbers, index, num);
+        if (slot < 0 || static_cast<size_t>(slot) >= objects.size()) return CPdfObject::makeNull();
+        return objects[slot];
     }
 };
 

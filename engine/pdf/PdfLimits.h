@@ -20,11 +20,18 @@ inline constexpr int kMaxReadDepth = 32;
 inline constexpr int kMaxNestedReads = 256;
 // Depth of a page tree, counted in Pages nodes from the root.
 inline constexpr int kMaxPageTreeDepth = 256;
-// Decoded size of one object stream held in memory for raw text access.
-inline constexpr int64_t kMaxObjStmBytes = int64_t{512} << 20;
+// Decoded size of one object stream held in memory for raw text access; one that inflates beyond it
+// holds no objects. Real object streams are a few megabytes (65,000 objects in 13 MB); the bound
+// keeps a decompression bomb's job below 256 MB.
+inline constexpr int64_t kMaxObjStmBytes = int64_t{64} << 20;
 // Object streams kept at once: parsed (objects are large in memory), and decoded as bytes (small).
 inline constexpr size_t kObjStmCacheSlots = 4;
 inline constexpr size_t kRawObjStmCacheSlots = 8;
+// Decoded bytes of the object streams kept at once; the oldest are dropped beyond it.
+inline constexpr int64_t kMaxObjStmCacheBytes = int64_t{128} << 20;
+// Decoded bytes of one page's content read to learn the state it leaves behind (for drawing a stamp
+// after it); a larger content is taken to leave none.
+inline constexpr int64_t kMaxContentScanBytes = int64_t{64} << 20;
 // Row predictor parameters.
 inline constexpr int kMaxPredictorColors = 32;
 inline constexpr int kMaxPredictorColumns = 1 << 24;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/pdf/FileData.h"
+#include "engine/pdf/ObjStmSlots.h"
 
 namespace quillon {
 
@@ -17,8 +18,10 @@ struct CRawObjStm {
     std::shared_ptr<const CFileData> bytes;  // the decoded stream
     std::vector<int32_t> numbers;
     std::vector<int32_t> offsets;
+    ObjStmSlots slots;
 
-    // The text of object `num` stored at `index`, or nothing.
+    // The text of object `num` stored at `index` (or in the slot that holds it, when the index is
+    // wrong), or nothing.
     std::optional<std::string_view> objectText(int32_t index, int32_t num) const;
 };
 

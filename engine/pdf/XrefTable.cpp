@@ -347,6 +347,7 @@ std::shared_ptr<const CObjStmCache> CXrefTable::buildObjStmCache(int32_t streamN
     auto cache = std::make_shared<CObjStmCache>();
     cache->streamNum = streamNum;
     auto raw = cachedStream(rawObjStmCache_, limits::kRawObjStmCacheSlots, streamNum, [&] { return buildRawObjStm(streamNum); });
+    trimRawObjStmCache();
     if (!raw->bytes) return cache;
     const int64_t length = raw->bytes->size();
     std::vector<CPdfObject> objects;
@@ -361,6 +362,7 @@ std::shared_ptr<const CObjStmCache> CXrefTable::buildObjStmCache(int32_t streamN
         objects.push_back(parser.nextObject());
     }
     cache->numbers = raw->numbers;
+    cache->slots = raw->slots;
     cache->objects = std::move(objects);
     return cache;
 }
@@ -371,7 +373,19 @@ std::optional<std::string_view> CXrefTable::rawCompressedText(int32_t num, int32
     const XrefEntry& e = entries_[num];
     if (e.type != 2 || e.offset == num) return std::nullopt;
     auto raw = cachedStream(rawObjStmCache_, limits::kRawObjStmCacheSlots, e.offset, [&] { return buildRawObjStm(e.offset); });
+    trimRawObjStmCache();
     return raw->objectText(e.generation, num);
+}
+
+void CXrefTable::trimRawObjStmCache() {
+    int64_t total = 0;
+    for (size_t i = 0; i < rawObjStmCache_.size(); ++i) {
+        total += rawObjStmCache_[i]->bytes ? rawObjStmCache_[i]->bytes->size() : 0;
+        if (i > 0 && total > limits::kMaxObjStmCacheBytes) {
+            rawObjStmCache_.resize(i);
+            return;
+        }
+    }
 }
 
 std::shared_ptr<const CRawObjStm> CXrefTable::buildRawObjStm(int32_t streamNum) {
@@ -408,6 +422,7 @@ std::shared_ptr<const CRawObjStm> CXrefTable::buildRawObjStm(int32_t streamNum) 
     raw->bytes = std::move(data);
     raw->numbers = std::move(numbers);
     raw->offsets = std::move(offsets);
+    raw->slots.build(raw->numbers);
     return raw;
 }
 

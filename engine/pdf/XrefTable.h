@@ -67,6 +67,8 @@ private:
     std::unique_ptr<CPdfParser> parserAt(int64_t offset, CXrefTable* owner);
     std::shared_ptr<const CObjStmCache> buildObjStmCache(int32_t streamNum);
     std::shared_ptr<const CRawObjStm> buildRawObjStm(int32_t streamNum);
+    // Drops the oldest decoded object streams while those kept hold more than their byte limit.
+    void trimRawObjStmCache();
     CPdfObject readObjectUnguarded(int32_t num, int32_t gen);
 
     std::shared_ptr<CFileStream> file_;

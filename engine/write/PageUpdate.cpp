@@ -6,8 +6,11 @@
 #include "engine/pdf/PdfArray.h"
 #include "engine/pdf/PdfDict.h"
 #include "engine/pdf/PdfException.h"
+#include "engine/pdf/PdfLimits.h"
+#include "engine/pdf/PdfStream.h"
 #include "engine/pdf/RawObjectText.h"
 #include "engine/pdf/XrefTable.h"
+#include "engine/write/ContentEnding.h"
 #include "engine/write/OutputWriter.h"
 #include "engine/write/PdfSerializer.h"
 #include "engine/write/RawSyntax.h"
@@ -123,6 +126,38 @@ CPdfObject CPageUpdater::entryOf(const CPdfDict& dict, std::string_view key) {
     return isDanglingRef(value) ? CPdfObject::makeNull() : value;
 }
 
+std::optional<ContentEnding> CPageUpdater::contentEnding(const CPdfObject& contents) {
+    CPdfObject resolved = contents.isRef() ? contents.resolve(&xref_) : contents;
+    std::vector<CPdfObject> streams;
+    if (resolved.isStream()) {
+        streams.push_back(resolved);
+    } else if (resolved.isArray()) {
+        for (size_t i = 0; i < resolved.getArray()->size(); ++i) {
+            CPdfObject element = resolved.getArray()->at(i);
+            if (element.isStream()) streams.push_back(element);  // readers skip anything else
+        }
+    }
+    std::string bytes;
+    char block[64 * 1024];
+    for (CPdfObject& stream : streams) {
+        CPdfStream& s = *stream.getStream();
+        s.reset();
+        for (size_t n; (n = s.read(block, sizeof block)) > 0;) {
+            if (static_cast<int64_t>(bytes.size() + n) > limits::kMaxContentScanBytes) return std::nullopt;
+            bytes.append(block, n);
+        }
+        bytes += '\n';
+    }
+    return scanContentEnding(bytes);
+}
+
+int32_t CPageUpdater::writeContentStream(const std::string& data) {
+    const int32_t num = writer_.beginNewObject();
+    writer_.out().write(" 0 obj\n<<\n/Length " + std::to_string(data.size()) + "\n>>\nstream\n" + data +
+                        "\nendstream\nendobj\n");
+    return num;
+}
+
 CPdfObject CPageUpdater::parsedObject(int32_t num) {
     const XrefEntry& e = xref_.entries().at(static_cast<size_t>(num));
     return xref_.readObject(num, e.type == 2 ? 0 : e.generation);
@@ -155,10 +190,22 @@ void CPageUpdater::updateStampPage(int32_t pageNum, std::string text, const CPag
     const CPdfDict& dict = *parsed.getDict();
     const std::string content = refText(stamp.contentNum);
 
-    // Contents: the stamp's stream is drawn after what the page had, which is wrapped in q ... Q.
+    // Contents: the stamp's stream is drawn after what the page had, which is wrapped in q ... Q. A
+    // content that ends inside a text object or a string, or restores more states than it saves,
+    // gets streams of its own around it that undo whatever it leaves.
+    CPdfObject contents = entryOf(dict, "Contents");
     const bool wrap = stamp.saveStateNum > 0 && stamp.restoreStateNum > 0;
-    const std::string before = wrap ? refText(stamp.saveStateNum) + " " : "";
-    const std::string after = (wrap ? refText(stamp.restoreStateNum) + " " : "") + content;
+    int32_t saveNum = stamp.saveStateNum;
+    int32_t restoreNum = stamp.restoreStateNum;
+    if (wrap && !contents.isNull()) {
+        std::optional<ContentEnding> ending = contentEnding(contents);
+        if (ending && !ending->plain()) {
+            if (ending->deficit > 0) saveNum = writeContentStream(ending->prologue());
+            restoreNum = writeContentStream(ending->epilogue());
+        }
+    }
+    const std::string before = wrap ? refText(saveNum) + " " : "";
+    const std::string after = (wrap ? refText(restoreNum) + " " : "") + content;
     // Puts `before` first in the array opened at `open` and `after` last.
     auto extendArray = [&](std::string& t, size_t open) {
         size_t close = open == rs::npos ? rs::npos : rs::closingBracket(t, open);
@@ -166,7 +213,6 @@ void CPageUpdater::updateStampPage(int32_t pageNum, std::string text, const CPag
         t.insert(close, " " + after + " ");
         if (wrap) t.insert(open + 1, " " + before);
     };
-    CPdfObject contents = entryOf(dict, "Contents");
     if (contents.isNull()) {
         putPageKey(text, kContents, content);
     } else if (contents.isRef()) {

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/pdf/PdfObject.h"
+#include "engine/write/ContentEnding.h"
 
 namespace quillon {
 
@@ -70,6 +72,10 @@ private:
     bool isDanglingRef(const CPdfObject& value);
     // The dictionary's entry as written, or null for a reference to no object.
     CPdfObject entryOf(const CPdfDict& dict, std::string_view key);
+    // What the page's content (its Contents entry) leaves behind; nothing when it cannot be read.
+    std::optional<ContentEnding> contentEnding(const CPdfObject& contents);
+    // A new stream object holding `data`; returns its number.
+    int32_t writeContentStream(const std::string& data);
     CPdfObject parsedObject(int32_t num);
     // True when object `num` is an array, judged without parsing a stream it may be.
     bool isArrayObject(int32_t num);

@@ -412,8 +412,10 @@ TEST(ObjectStreams, MismatchesReadAsNull) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"index beyond N", "/N 2 " + first, {{10, 5, 0}, {11, 5, 5}}, 11, "null"},
-        {"number differs", "/N 2 " + first, {{10, 5, 1}, {11, 5, 0}}, 11, "null"},
+        // A wrong index finds the object by its number in the stream's header, as qpdf does.
+        {"index beyond N", "/N 2 " + first, {{10, 5, 0}, {11, 5, 5}}, 11, "b"},
+        {"index of another object", "/N 2 " + first, {{10, 5, 1}, {11, 5, 0}}, 11, "b"},
+        {"number not in the stream", "/N 2 " + first, {{10, 5, 0}, {12, 5, 1}}, 12, "null"},
         {"N zero", "/N 0 " + first, {{10, 5, 0}}, 10, "null"},
         {"N too large for the header", "/N 3 " + first, {{10, 5, 0}}, 10, "null"},
         {"First missing", "/N 2", {{10, 5, 0}}, 10, "null"},

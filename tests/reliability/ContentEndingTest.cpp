@@ -1,0 +1,81 @@
+// What a page's content leaves behind, and what the adding mode puts around it so that its stamp is
+// drawn in the page's initial state whatever that content does.
+#include "engine/write/ContentEnding.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/E2eSupport.h"
+#include "tests/reliability/ReliabilitySupport.h"
+
+namespace quillon::reliability {
+namespace {
+
+using namespace e2e;
+
+struct EndingCase {
+    const char* content;
+    int deficit;
+    int depth;
+    bool inText;
+    int openParens;
+    bool inComment;
+};
+
+const EndingCase kEndings[] = {
+    {"q 1 0 0 1 5 5 cm BT /F1 12 Tf (x) Tj ET Q", 0, 0, false, 0, false},
+    {"/R7 gs 0 0 9 9 re f Q", 1, -1, false, 0, false},
+    {"q Q Q Q q", 2, -1, false, 0, false},
+    {"q q", 0, 2, false, 0, false},
+    {"BT /F1 12 Tf (open text object) Tj", 0, 0, true, 0, false},
+    {"BT (a (nested) \\) still", 0, 0, true, 1, false},
+    {"BT ET % a comment without its line end", 0, 0, false, 0, true},
+    {"(Q Q Q) Tj <51> Tj /Q Do", 0, 0, false, 0, false},     // strings and names are no operators
+    {"BI /W 2 /H 1 ID \x01Q EI Q", 1, -1, false, 0, false},  // nor are inline image bytes
+    {"qQ ETBT", 0, 0, false, 0, false},                      // unknown operators
+};
+
+TEST(ContentEndingTest, ScansWhatTheContentLeaves) {
+    for (const EndingCase& c : kEndings) {
+        SCOPED_TRACE(c.content);
+        const ContentEnding e = scanContentEnding(c.content);
+        EXPECT_EQ(e.deficit, c.deficit);
+        EXPECT_EQ(e.depth, c.depth);
+        EXPECT_EQ(e.inText, c.inText);
+        EXPECT_EQ(e.openParens, c.openParens);
+        EXPECT_EQ(e.inComment, c.inComment);
+    }
+    EXPECT_EQ(scanContentEnding("q Q Q Q q").prologue(), "q\nq\nq\n");
+    EXPECT_EQ(scanContentEnding("q Q Q Q q").epilogue(), "\nQ\nQ\n");
+    EXPECT_EQ(scanContentEnding("BT (a (b").epilogue(), "\n))\nET\nQ\n");
+}
+
+// poppler stops drawing a page at a restore without a save, and anything drawn inside an open text
+// object or string is lost: the stamp must be seen by pdftotext after each such content.
+TEST(ContentEndingTest, StampIsDrawnAfterAnyContent) {
+    const char* contents[] = {
+        "/Pattern cs 0 0 612 792 re f Q Q",
+        "BT /F1 12 Tf 72 700 Td (Page text) Tj",
+        "q 2 0 0 2 0 0 cm q 0 0 1 rg",
+        "BT /F1 12 Tf 72 700 Td (Page text) Tj ET % no line end",
+    };
+    for (const char* content : contents) {
+        SCOPED_TRACE(content);
+        TempDir dir;
+        const std::string input = dir.file("in.pdf");
+        writeFile(input, onePagePdf("/Contents 8 0 R /Resources << /Font << /F1 5 0 R >> >>",
+                                    "<< /Length " + std::to_string(std::string(content).size()) +
+                                        " >>\nstream\n" + content + "\nendstream"));
+        const std::string output = dir.file("out.pdf");
+        const RunResult job = quillon({"--mode", "add", "--text", "Quillon stamp", input, output});
+        ASSERT_EQ(job.exitCode, 0) << job.err;
+        EXPECT_EQ(qpdfCheck(output).exitCode, 0);
+        const RunResult text = run({"pdftotext", output, "-"});
+        EXPECT_NE(text.out.find("Quillon stamp"), std::string::npos) << text.out << text.err;
+        EXPECT_EQ(text.err.find("Restoring state"), std::string::npos) << text.err;
+    }
+}
+
+}  // namespace
+}  // namespace quillon::reliability
