@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(g++ cmake make zlib1g-dev libgtest-dev qpdf poppler-utils mupdf-tools clang libclang-rt-14-dev
-          qt6-base-dev xvfb xauth fonts-dejavu-core python3-fonttools)
+          qt6-base-dev xvfb xauth fonts-dejavu-core python3-fonttools clang-format)
 
 missing=()
 for p in "${packages[@]}"; do
