@@ -78,10 +78,13 @@ const std::map<std::string, Option>& options() {
                         if (type) job.process = *type;
                         return type.has_value();
                     }}},
-        {"--text", {"", "stamp text; the text to match; the text whose links change", textInto(&EngineJob::text)}},
-        {"--link", {"", "link target; in changepart mode the part of a link to replace", textInto(&EngineJob::link)}},
-        {"--new-link", {"", "the new link part (changepart mode)", textInto(&EngineJob::newLink)}},
-        {"--text-link", {"(engine's)", "only links over this text (remove mode)",
+        {"--text", {"", "stamp text (add); the text to link (match); the text whose links change (change)",
+                    textInto(&EngineJob::text)}},
+        {"--link", {"", "link target (add, match, textfile; [FILEMATCH] stands for the matched text); the new "
+                        "target (change); the part of a target to replace (changepart)",
+                    textInto(&EngineJob::link)}},
+        {"--new-link", {"", "what the part of a target becomes (changepart)", textInto(&EngineJob::newLink)}},
+        {"--text-link", {"(engine's)", "only the links over this text (remove mode)",
                          [](const std::string& v, EngineJob& job) { return job.textLink = v, true; }}},
         {"--text-file", {"", "list of texts to link (textfile mode)", textInto(&EngineJob::textFile)}},
         {"--link-file", {"", "list of text and link pairs (linkfile mode)", textInto(&EngineJob::linkFile)}},
@@ -121,10 +124,42 @@ const std::map<std::string, Option>& options() {
         {"--link-color", {"0x000000", "link border colour, 0xRRGGBB or #RRGGBB", colorInto(&EngineJob::linkColor)}},
         {"--extend-width", {"0", "extend each link box's width by this much", intInto(&EngineJob::extendBoxWidth)}},
         {"--extend-height", {"0", "extend each link box's height by this much", intInto(&EngineJob::extendBoxHeight)}},
-        {"--extend-left", {"0", "shift each link box left by this much", intInto(&EngineJob::extendBoxLeft)}},
-        {"--extend-bottom", {"0", "shift each link box down by this much", intInto(&EngineJob::extendBoxBottom)}},
+        {"--extend-left", {"0", "move each link box's left edge right by this much (negative: left)",
+                           intInto(&EngineJob::extendBoxLeft)}},
+        {"--extend-bottom", {"0", "move each link box's bottom edge up by this much (negative: down)",
+                             intInto(&EngineJob::extendBoxBottom)}},
     };
     return table;
+}
+
+// The options a mode cannot run without, each with the field that holds it.
+struct RequiredOption {
+    model::ProcessType mode;
+    const char* option;
+    std::string EngineJob::*field;
+};
+
+constexpr RequiredOption kRequired[] = {
+    {model::ProcessType::MatchText, "--text", &EngineJob::text},
+    {model::ProcessType::MatchText, "--link", &EngineJob::link},
+    {model::ProcessType::MatchTextFile, "--text-file", &EngineJob::textFile},
+    {model::ProcessType::MatchTextFile, "--link", &EngineJob::link},
+    {model::ProcessType::MatchLinkFile, "--link-file", &EngineJob::linkFile},
+    {model::ProcessType::ChangeLink, "--text", &EngineJob::text},
+    {model::ProcessType::ChangeLink, "--link", &EngineJob::link},
+    {model::ProcessType::ChangeLinkPart, "--link", &EngineJob::link},
+    {model::ProcessType::ChangeLinkPart, "--new-link", &EngineJob::newLink},
+    {model::ProcessType::ReportLinks, "--report-file", &EngineJob::reportFile},
+};
+
+bool checkModeOptions(const EngineJob& job, std::string& error) {
+    for (const RequiredOption& r : kRequired) {
+        if (r.mode == job.process && (job.*r.field).empty()) {
+            error = "mode " + std::string(model::processShortName(job.process)) + " needs " + r.option;
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -138,7 +173,19 @@ std::string jobUsage() {
            "       quillon inspect FILE [--object N] [--all-objects] [--box-table] [--chars [--page N]]\n\n"
            "Puts links and text stamps onto PDF files. OUT may equal IN: the input is replaced only\n"
            "after the job succeeded. A LIST holds one PDF name per line; each output goes into\n"
-           "OUTPUT-FOLDER under the input's name.\n\nOptions (default in brackets):\n";
+           "OUTPUT-FOLDER under the input's name.\n\n"
+           "Modes and the options they need:\n"
+           "  add         stamp --text on every page with a link to --link (the default)\n"
+           "  match       link every occurrence of --text to --link\n"
+           "  textfile    link every occurrence of each line of --text-file to --link\n"
+           "  linkfile    link the texts of --link-file (lines \"text|link\" or \"text|link|x|y|page\")\n"
+           "  autolink    link every web and mail address to itself\n"
+           "  change      the links over --text get the target --link\n"
+           "  changepart  in every link target, --link becomes --new-link\n"
+           "  remove      take the links off (only those over --text-link when given)\n"
+           "  report      list the links in --report-file (UTF-8); no PDF is written\n"
+           "  copy        rewrite the file unchanged\n\n"
+           "Options (default in brackets):\n";
     for (const auto& [name, option] : options())
         out << "  " << name << " VALUE  [" << option.defaultText << "]\n      " << option.help << "\n";
     out << "  --setup FILE.qsf  the settings of a setup file saved by QuillonSA (options beside it change\n"
@@ -203,7 +250,7 @@ bool parseJobOptions(const std::vector<std::string>& given, JobOptions& result, 
         error = result.list ? "expected a list file and an output folder" : "expected an input and an output file";
         return false;
     }
-    return true;
+    return checkModeOptions(result.job, error);
 }
 
 }  // namespace quillon::cli

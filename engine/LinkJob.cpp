@@ -83,6 +83,8 @@ void LinkJob::process() {
     const int64_t xrefPosition = out_->position();
     writer_->writeXrefSection();
     writer_->writeTrailer(xrefPosition);
+    for (auto& mode : modes_)
+        mode->finish(context_);
     doc_.close();
 
     // In the report mode the report is the result; the rewritten PDF is not kept.
@@ -123,6 +125,8 @@ void LinkJob::copyObjects() {
                 modes_.front()->writePage(context_, n, page->second, *text);
                 continue;
             }
+        } else if (!modes_.empty() && modes_.front()->writeObject(context_, n, *text)) {
+            continue;
         }
         writer_->copyObject(n, *text);
     }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The whole test run: dependencies, a normal build with every test, and an AddressSanitizer +
 # UndefinedBehaviorSanitizer build that runs the tests again (hostile-input tests among them), then
-# every fuzz target for QUILLON_FUZZ_SECONDS (default 60) seconds.
+# every fuzz target for QUILLON_FUZZ_SECONDS (default 60) seconds, and the format check.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -16,4 +16,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 # Every fuzz target of fuzz/ for a bounded time each, in a clang build with the sanitizers.
 "$root/scripts/fuzz.sh" "${QUILLON_FUZZ_SECONDS:-60}"
+
+# The tracked C and C++ files are formatted with the repository's .clang-format.
+"$root/scripts/check-format.sh"
 echo "All tests passed."

@@ -4,9 +4,12 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/JobSettings.h"
 #include "engine/pdf/PdfDocument.h"
+#include "engine/text/CharRecord.h"
+#include "engine/write/ExistingLinks.h"
 #include "engine/write/OutputFile.h"
 #include "engine/write/OutputWriter.h"
 #include "engine/write/PageUpdate.h"
@@ -30,6 +33,17 @@ struct JobContext {
     std::unordered_set<int32_t> dropped;
 
     bool inRange(int32_t page) const { return page >= settings.startPage && page <= settings.endPage; }
+
+    // The characters shown on the pages of the range, scanned once, when first asked for.
+    const std::vector<CharRecord>& records();
+    // The links the document already has, collected once, when first asked for.
+    std::vector<ExistingLink>& links();
+
+  private:
+    bool scanned_ = false;
+    std::vector<CharRecord> records_;
+    bool collected_ = false;
+    std::vector<ExistingLink> links_;
 };
 
 }  // namespace quillon

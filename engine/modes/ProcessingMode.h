@@ -23,6 +23,10 @@ class ProcessingMode {
     // Writes page object `num` (page `page`, in range) with raw text `text`, edited as the mode
     // asks. Must write it (copy it unchanged when there is nothing to do).
     virtual void writePage(JobContext& job, int32_t num, int32_t page, const std::string& text) = 0;
+    // Offered every other object of the input before it is copied; true when the mode wrote it.
+    virtual bool writeObject(JobContext&, int32_t /*num*/, const std::string& /*text*/) { return false; }
+    // After the cross-reference table and the trailer are written, before the output is kept.
+    virtual void finish(JobContext&) {}
     // False when the mode's result is not the output PDF (the report).
     virtual bool keepsOutput() const { return true; }
 };

@@ -1,5 +1,7 @@
 #include "engine/modes/RemoveLinksMode.h"
 
+#include "engine/match/LinksOverText.h"
+
 namespace quillon {
 
 RemoveLinksMode::RemoveLinksMode(const JobSettings& settings) {
@@ -7,7 +9,11 @@ RemoveLinksMode::RemoveLinksMode(const JobSettings& settings) {
     removal_.textLink = settings.strTextLink;
 }
 
-void RemoveLinksMode::prepare(JobContext&) {}
+void RemoveLinksMode::prepare(JobContext& job) {
+    if (removal_.textLink.empty()) return;
+    for (int32_t num : linksOverText(job.records(), removal_.textLink, job.links()))
+        removal_.linksOverText.insert(num);
+}
 
 void RemoveLinksMode::writePage(JobContext& job, int32_t num, int32_t, const std::string& text) {
     for (int32_t gone : job.updater->removeLinksFromPage(num, text, removal_)) {

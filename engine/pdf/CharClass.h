@@ -22,4 +22,12 @@ inline bool isPdfWhitespace(int c) { return c >= 0 && detail::kCharClasses[c] ==
 inline bool isPdfDelimiter(int c) { return c >= 0 && detail::kCharClasses[c] == CharClass::Delimiter; }
 inline bool isPdfRegular(int c) { return c >= 0 && detail::kCharClasses[c] == CharClass::Regular; }
 
+// The value of a hexadecimal digit, or -1 for any other character.
+inline int pdfHexValue(int c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
 }  // namespace quillon

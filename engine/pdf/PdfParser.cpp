@@ -16,13 +16,6 @@ namespace {
 
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
 
-int hexValue(int c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 // Integer text as the C library reads it (an optional minus, then digits; a lone minus is 0),
 // saturated to the 32-bit range instead of overflowing.
 int32_t integerFromText(const std::string& text) {
@@ -187,7 +180,7 @@ CPdfObject CPdfParser::lexHexString() {
         int c = nextChar();
         if (c < 0 || c == '>') break;
         if (isPdfWhitespace(c)) continue;
-        int digit = hexValue(c);
+        int digit = pdfHexValue(c);
         if (digit < 0) digit = 0;
         if (high < 0) {
             high = digit;
@@ -224,10 +217,10 @@ CPdfObject CPdfParser::lexName() {
         if (!isPdfRegular(c)) break;
         nextChar();
         if (c == '#') {
-            int high = hexValue(peekChar());
+            int high = pdfHexValue(peekChar());
             if (high >= 0) {
                 nextChar();
-                int low = hexValue(nextChar());
+                int low = pdfHexValue(nextChar());
                 if (low >= 0) buffer_.push_back(static_cast<char>(high * 16 + low));
                 continue;
             }

@@ -33,6 +33,12 @@ std::string_view processTypeText(ProcessType type) {
     return {};
 }
 
+std::string_view processShortName(ProcessType type) {
+    for (const Name& n : kNames)
+        if (n.type == type) return n.shortName;
+    return {};
+}
+
 std::optional<ProcessType> parseProcessType(std::string_view text) {
     for (const Name& n : kNames)
         if ((!n.text.empty() && text == n.text) || text == n.shortName) return n.type;

@@ -21,6 +21,8 @@ enum class ProcessType {
 
 // The front end's text of a process type ("Copy" has none).
 std::string_view processTypeText(ProcessType type);
+// The command line's short name of a process type ("add", "match", ...).
+std::string_view processShortName(ProcessType type);
 // A front-end text or a short name (add, match, textfile, linkfile, autolink, change, changepart,
 // remove, report, copy); nothing for any other text.
 std::optional<ProcessType> parseProcessType(std::string_view text);

@@ -78,8 +78,11 @@ std::vector<PageInfo> pageInfo(const std::string& path) {
     return pages;
 }
 
-std::vector<std::vector<Word>> pageWords(const std::string& path) {
-    RunResult r = run({"pdftotext", "-q", "-bbox", path, "-"});
+std::vector<std::vector<Word>> pageWords(const std::string& path, int first, int last) {
+    std::vector<std::string> argv = {"pdftotext", "-q", "-bbox"};
+    if (first > 0) argv.insert(argv.end(), {"-f", std::to_string(first), "-l", std::to_string(last)});
+    argv.insert(argv.end(), {path, "-"});
+    RunResult r = run(argv);
     if (r.exitCode != 0) throw std::runtime_error("pdftotext failed: " + r.err);
     std::vector<std::vector<Word>> pages;
     const std::string& html = r.out;

@@ -44,8 +44,8 @@ struct Word {
     Box box;
     std::string text;
 };
-// The words of every page, in reading order.
-std::vector<std::vector<Word>> pageWords(const std::string& path);
+// The words of every page (or of pages first..last, when given), in reading order.
+std::vector<std::vector<Word>> pageWords(const std::string& path, int first = 0, int last = 0);
 // The box around `first` directly followed by `second` on a page; nothing when they are absent.
 std::optional<Box> phraseBox(const std::vector<Word>& words, const std::string& first,
                              const std::string& second);

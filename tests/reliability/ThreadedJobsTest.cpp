@@ -43,7 +43,7 @@ JobSettings removeJob() {
 // The stamp font's resource name is drawn at random per job: the name, the lengths that depend on it
 // and the cross-reference table are set aside before outputs are compared.
 std::string comparable(const std::string& output) {
-    std::string text = output.substr(0, output.rfind("xref"));
+    std::string text = output.substr(0, output.rfind("xref\n0 "));
     text = std::regex_replace(text, std::regex("/F[0-9]+"), "/F#");
     return std::regex_replace(text, std::regex("/Length [0-9]+"), "/Length #");
 }
@@ -96,10 +96,14 @@ TEST(ThreadedJobsTest, TwoInstancesOnTwoThreadsWriteWhatTheyWriteAlone) {
             ASSERT_FALSE((*alone)[i].output.empty()) << "the job failed";
             ASSERT_FALSE((*threaded)[i].output.empty()) << "the job failed on its thread";
             const std::string a = readFile((*alone)[i].output), t = readFile((*threaded)[i].output);
-            if ((*threaded)[i].settings.add)
-                EXPECT_TRUE(comparable(a) == comparable(t));
-            else
-                EXPECT_TRUE(a == t);
+            const std::string ca = (*threaded)[i].settings.add ? comparable(a) : a;
+            const std::string ct = (*threaded)[i].settings.add ? comparable(t) : t;
+            size_t at = 0;
+            while (at < ca.size() && at < ct.size() && ca[at] == ct[at])
+                ++at;
+            EXPECT_TRUE(ca == ct) << "first difference at " << at << ":\n"
+                                  << ca.substr(at > 60 ? at - 60 : 0, 160) << "\n---\n"
+                                  << ct.substr(at > 60 ? at - 60 : 0, 160);
         }
     }
 }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/text/CharRecord.h"
+#include "engine/write/StampSettings.h"
+
+namespace quillon {
+
+// The text-file list: every line of the list is a text to link, with `link` as the target, in which
+// every "[FILEMATCH]" becomes the line's text. Matches are added line by line, in file order, each
+// line's occurrences in order. Longer-match rule: a line that is part of a longer line already found
+// is linked at its first occurrence only ("Already matched longer: ..."). All lines are found in one
+// pass over the records. An unreadable list is reported on the trace and links nothing.
+void findListTexts(const std::vector<CharRecord>& records, const std::string& listFile,
+                   const std::string& link, std::vector<MatchRecord>& matches);
+
+// The text+link list: each line gives its text and its own link; a line with positions
+// ("text|link|h|v|page") links only the occurrence whose first character starts at those integer
+// coordinates and whose last character is on that page.
+void findListLinks(const std::vector<CharRecord>& records, const std::string& listFile,
+                   std::vector<MatchRecord>& matches);
+
+// `link` with every "[FILEMATCH]" replaced by `text`.
+std::string fileMatchTarget(const std::string& link, const std::string& text);
+
+}  // namespace quillon

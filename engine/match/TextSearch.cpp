@@ -1,0 +1,108 @@
+#include "engine/match/TextSearch.h"
+
+#include <algorithm>
+#include <deque>
+
+#include "engine/match/LineGeometry.h"
+
+namespace quillon {
+
+std::string recordText(const std::vector<CharRecord>& records) {
+    std::string text(records.size(), '\0');
+    for (size_t i = 0; i < records.size(); ++i)
+        text[i] = static_cast<char>(records[i].ch);
+    return text;
+}
+
+std::vector<Occurrence> findOccurrences(std::string_view haystack, std::string_view text) {
+    std::vector<Occurrence> found;
+    if (text.empty() || text.find('\0') != std::string_view::npos) return found;
+    for (size_t at = haystack.find(text); at != std::string_view::npos; at = haystack.find(text, at + 1))
+        found.push_back({at, at + text.size() - 1});
+    return found;
+}
+
+MultiTextSearch::MultiTextSearch(const std::vector<std::string>& texts) {
+    nodes_.emplace_back();
+    lengths_.reserve(texts.size());
+    for (size_t t = 0; t < texts.size(); ++t) {
+        const std::string& text = texts[t];
+        lengths_.push_back(text.size());
+        if (text.empty() || text.find('\0') != std::string::npos) continue;
+        int32_t node = 0;
+        for (unsigned char byte : text) {
+            int32_t next = child(node, byte);
+            if (next < 0) {
+                next = static_cast<int32_t>(nodes_.size());
+                auto& edges = nodes_[static_cast<size_t>(node)].next;
+                edges.insert(std::lower_bound(edges.begin(), edges.end(), std::make_pair(byte, int32_t{0})),
+                             {byte, next});
+                nodes_.emplace_back();
+            }
+            node = next;
+        }
+        nodes_[static_cast<size_t>(node)].texts.push_back(static_cast<int32_t>(t));
+    }
+    // Failure links, breadth first.
+    std::fill(std::begin(rootNext_), std::end(rootNext_), 0);
+    std::deque<int32_t> queue;
+    for (auto [byte, next] : nodes_[0].next) {
+        rootNext_[byte] = next;
+        queue.push_back(next);
+    }
+    while (!queue.empty()) {
+        const int32_t node = queue.front();
+        queue.pop_front();
+        for (auto [byte, next] : nodes_[static_cast<size_t>(node)].next) {
+            const int32_t fail = step(nodes_[static_cast<size_t>(node)].fail, byte);
+            Node& n = nodes_[static_cast<size_t>(next)];
+            n.fail = fail;
+            n.outputLink = nodes_[static_cast<size_t>(fail)].texts.empty()
+                               ? nodes_[static_cast<size_t>(fail)].outputLink
+                               : fail;
+            queue.push_back(next);
+        }
+    }
+}
+
+int32_t MultiTextSearch::child(int32_t node, uint8_t byte) const {
+    const auto& edges = nodes_[static_cast<size_t>(node)].next;
+    auto it = std::lower_bound(edges.begin(), edges.end(), std::make_pair(byte, int32_t{0}),
+                               [](const auto& a, const auto& b) { return a.first < b.first; });
+    return it != edges.end() && it->first == byte ? it->second : -1;
+}
+
+int32_t MultiTextSearch::step(int32_t node, uint8_t byte) const {
+    while (node != 0) {
+        const int32_t next = child(node, byte);
+        if (next >= 0) return next;
+        node = nodes_[static_cast<size_t>(node)].fail;
+    }
+    return rootNext_[byte];
+}
+
+std::vector<std::vector<Occurrence>> MultiTextSearch::findAll(std::string_view haystack) const {
+    std::vector<std::vector<Occurrence>> found(lengths_.size());
+    int32_t node = 0;
+    for (size_t i = 0; i < haystack.size(); ++i) {
+        node = step(node, static_cast<uint8_t>(haystack[i]));
+        for (int32_t out = nodes_[static_cast<size_t>(node)].texts.empty()
+                               ? nodes_[static_cast<size_t>(node)].outputLink
+                               : node;
+             out > 0; out = nodes_[static_cast<size_t>(out)].outputLink) {
+            for (int32_t t : nodes_[static_cast<size_t>(out)].texts)
+                found[static_cast<size_t>(t)].push_back({i + 1 - lengths_[static_cast<size_t>(t)], i});
+        }
+    }
+    return found;
+}
+
+bool findText(const std::vector<CharRecord>& records, std::string_view text, const std::string& target,
+              std::vector<MatchRecord>& matches) {
+    const std::vector<Occurrence> found = findOccurrences(recordText(records), text);
+    for (const Occurrence& o : found)
+        appendLinePieces(records, o.first, o.last, target, matches);
+    return !found.empty();
+}
+
+}  // namespace quillon

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/text/CharRecord.h"
+#include "engine/write/StampSettings.h"
+
+namespace quillon {
+
+// An occurrence of a text among the character records: the records first..last, inclusive. Every
+// record between them belongs to it; it may cross shown strings, lines and pages.
+struct Occurrence {
+    size_t first = 0;
+    size_t last = 0;
+};
+
+// The records' characters as one string, one byte per record: the text the searches run over.
+// A record whose character is 0 stands as a 0 byte, which no searched text holds.
+std::string recordText(const std::vector<CharRecord>& records);
+
+// Every occurrence of `text` in `haystack` (the result of recordText), overlapping ones too, in
+// order. Exact bytes, case-sensitive; spaces are characters like any other. An empty text, or one
+// holding a 0 byte, occurs nowhere.
+std::vector<Occurrence> findOccurrences(std::string_view haystack, std::string_view text);
+
+// Finds many texts in one pass (Aho-Corasick). Texts may repeat and contain one another.
+class MultiTextSearch {
+  public:
+    explicit MultiTextSearch(const std::vector<std::string>& texts);
+
+    // For each text, by its index, its occurrences in `haystack` in order of position.
+    std::vector<std::vector<Occurrence>> findAll(std::string_view haystack) const;
+
+  private:
+    struct Node {
+        std::vector<std::pair<uint8_t, int32_t>> next;  // sorted by byte
+        int32_t fail = 0;
+        int32_t outputLink = -1;     // nearest node down the failure chain that ends a text
+        std::vector<int32_t> texts;  // the texts ending here
+    };
+    int32_t child(int32_t node, uint8_t byte) const;
+    int32_t step(int32_t node, uint8_t byte) const;
+
+    std::vector<Node> nodes_;
+    std::vector<size_t> lengths_;
+    int32_t rootNext_[256];
+};
+
+// The single-text finder: a match for every occurrence of `text`, one per line it runs over, with
+// `target` as it is. True when anything was found.
+bool findText(const std::vector<CharRecord>& records, std::string_view text, const std::string& target,
+              std::vector<MatchRecord>& matches);
+
+}  // namespace quillon

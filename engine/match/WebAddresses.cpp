@@ -1,0 +1,125 @@
+#include "engine/match/WebAddresses.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/match/LineGeometry.h"
+
+namespace quillon {
+
+namespace {
+
+// Web-address prefixes, tried in this order.
+constexpr std::array<std::string_view, 6> kPrefixes{"http:", "https:", "www", "ftp:", "file:", "mailto"};
+
+// A gap wider than this share of the font size between two characters starts a new word.
+constexpr double kWordGap = 0.2;
+
+bool isAlnum(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isMailNameChar(char c) {
+    return isAlnum(c) || c == '.' || c == '_' || c == '%' || c == '+' || c == '-';
+}
+bool isDomainChar(char c) {
+    return isAlnum(c) || c == '.' || c == '-';
+}
+
+// Where the first prefix that begins a word part stands in `word`; npos when none does.
+size_t prefixAt(std::string_view word, std::string_view prefix) {
+    for (size_t at = word.find(prefix); at != std::string_view::npos; at = word.find(prefix, at + 1)) {
+        if (at > 0 && isAlnum(word[at - 1])) continue;
+        const std::string_view rest = word.substr(at + prefix.size());
+        if (prefix == "www" && (rest.size() < 2 || rest[0] != '.' || !isAlnum(rest[1]))) continue;
+        if (std::none_of(rest.begin(), rest.end(), isAlnum)) continue;
+        return at;
+    }
+    return std::string_view::npos;
+}
+
+size_t countOf(std::string_view text, char c) {
+    return static_cast<size_t>(std::count(text.begin(), text.end(), c));
+}
+
+// `end` moved back over closing punctuation and unbalanced closing brackets and quotes.
+size_t trimmedEnd(std::string_view word, size_t begin, size_t end) {
+    while (end > begin) {
+        const std::string_view address = word.substr(begin, end - begin);
+        const char last = address.back();
+        bool drop = std::string_view(".,;:!?").find(last) != std::string_view::npos;
+        if (last == ')') drop = countOf(address, '(') < countOf(address, ')');
+        if (last == ']') drop = countOf(address, '[') < countOf(address, ']');
+        if (last == '}') drop = countOf(address, '{') < countOf(address, '}');
+        if (last == '>') drop = countOf(address, '<') < countOf(address, '>');
+        if (last == '"' || last == '\'') drop = countOf(address, last) % 2 == 1;
+        if (!drop) break;
+        --end;
+    }
+    return end;
+}
+
+std::optional<WebAddress> mailAddress(std::string_view word) {
+    for (size_t at = word.find('@'); at != std::string_view::npos; at = word.find('@', at + 1)) {
+        size_t begin = at;
+        while (begin > 0 && isMailNameChar(word[begin - 1]))
+            --begin;
+        while (begin < at && !isAlnum(word[begin]))
+            ++begin;  // a name starts with a letter or digit
+        size_t end = at + 1;
+        while (end < word.size() && isDomainChar(word[end]))
+            ++end;
+        while (end > at + 1 && !isAlnum(word[end - 1]))
+            --end;
+        const std::string_view domain = word.substr(at + 1, end - at - 1);
+        const size_t dot = domain.find('.');
+        if (begin == at || dot == std::string_view::npos || dot == 0 ||
+            domain.find("..") != std::string_view::npos)
+            continue;
+        return WebAddress{begin, end, "mailto:" + std::string(word.substr(begin, end - begin))};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<WebAddress> findWebAddress(std::string_view word) {
+    for (std::string_view prefix : kPrefixes) {
+        const size_t begin = prefixAt(word, prefix);
+        if (begin == std::string_view::npos) continue;
+        size_t end = word.size();
+        const size_t close = word.find('>', begin);  // an address written as <...> ends at its ">"
+        if (close != std::string_view::npos && begin > 0 && word[begin - 1] == '<') end = close;
+        end = trimmedEnd(word, begin, end);
+        std::string target(word.substr(begin, end - begin));
+        if (prefix == "www") target = "http://" + target;
+        return WebAddress{begin, end, target};
+    }
+    return mailAddress(word);
+}
+
+void findWebAddresses(const std::vector<CharRecord>& records, std::vector<MatchRecord>& matches) {
+    std::string word;
+    size_t wordStart = 0;
+    auto endWord = [&]() {
+        if (word.empty()) return;
+        if (std::optional<WebAddress> a = findWebAddress(word); a && a->end > a->begin)
+            appendLinePieces(records, wordStart + a->begin, wordStart + a->end - 1, a->target, matches);
+        word.clear();
+    };
+    for (size_t i = 0; i < records.size(); ++i) {
+        const CharRecord& r = records[i];
+        if (r.ch == 0 || r.ch == ' ') {
+            endWord();
+            continue;
+        }
+        if (!word.empty()) {
+            const Continuation c = continuation(records[i - 1], r);
+            if (!c.sameLine || c.gap > kWordGap * c.size) endWord();
+        }
+        if (word.empty()) wordStart = i;
+        word.push_back(static_cast<char>(r.ch));
+    }
+    endWord();
+}
+
+}  // namespace quillon
