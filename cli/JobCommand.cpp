@@ -92,7 +92,7 @@ int runJobCommand(const std::vector<std::string>& args, std::ostream& out, std::
 
     const std::string& input = options.files[0];
     const std::string& output = options.files[1];
-    if (!options.list) return runOne(*engine.get(), options.job, input, output, err) ? 0 : 1;
+    if (!options.list) return runOne(*engine.get(), jobForFile(options, input), input, output, err) ? 0 : 1;
 
     std::vector<std::string> inputs;
     if (!readList(input, inputs)) {
@@ -101,7 +101,7 @@ int runJobCommand(const std::vector<std::string>& args, std::ostream& out, std::
     }
     int failed = 0;
     for (const std::string& file : inputs)
-        if (!runOne(*engine.get(), options.job, file, outputInFolder(output, file), err)) ++failed;
+        if (!runOne(*engine.get(), jobForFile(options, file), file, outputInFolder(output, file), err)) ++failed;
     if (options.verbose) out << inputs.size() - failed << " of " << inputs.size() << " files done\n";
     return failed == 0 ? 0 : 1;
 }

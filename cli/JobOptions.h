@@ -17,6 +17,7 @@ struct JobOptions {
     bool help = false;
     std::optional<std::string> saveSetup;  // --save-setup FILE: write the options as a setup file
     std::vector<std::string> setupFiles;   // --setup FILE: its input and output names
+    bool expandPlaceholders = false;       // --setup: the stamp text's placeholders filled per file
 };
 
 // Parses the job options; on bad usage returns false with the reason in `error`.

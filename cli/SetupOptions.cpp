@@ -2,6 +2,7 @@
 
 #include "cli/JobOptions.h"
 #include "frontend/model/DesktopRun.h"
+#include "frontend/model/Placeholders.h"
 #include "frontend/model/SetupFile.h"
 
 namespace quillon::cli {
@@ -31,8 +32,15 @@ bool takeSetupOptions(std::vector<std::string>& args, JobOptions& options, std::
         }
         options.job = model::engineJobFor(settings, settings.stampText);
         options.setupFiles = {settings.inputName, settings.outputName};
+        options.expandPlaceholders = true;
     }
     return true;
+}
+
+model::EngineJob jobForFile(const JobOptions& options, const std::string& input) {
+    model::EngineJob job = options.job;
+    if (options.expandPlaceholders) job.text = model::expandPlaceholders(job.text, input);
+    return job;
 }
 
 bool saveSetupOptions(const JobOptions& options, std::string& error) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "frontend/model/Placeholders.h"
 #include "frontend/model/SetupFile.h"
 #include "tests/support/Files.h"
 #include "tests/support/PdfTools.h"
@@ -52,6 +53,14 @@ TEST(CliSetup, SavedSetupLoadsInTheDesktopProgramAndRuns) {
     ran = quillon({"--setup", setup, kSample, second});
     ASSERT_EQ(ran.exitCode, 0) << ran.err;
     EXPECT_NE(pdfText(second).find("Hello there"), std::string::npos) << pdfText(second);
+
+    // Placeholders are filled per file, as the desktop program fills them.
+    const std::string third = dir.file("third.pdf");
+    ran = quillon(
+        {"--setup", setup, "--align", "left", "--text", "File [FILETITLE] of [YYYY]", kSample, third});
+    ASSERT_EQ(ran.exitCode, 0) << ran.err;
+    const std::string year = std::to_string(1900 + localNow().tm_year);
+    EXPECT_NE(pdfText(third).find("File sample of " + year), std::string::npos) << pdfText(third);
 }
 
 TEST(CliSetup, BatchListFileAndBadSetup) {

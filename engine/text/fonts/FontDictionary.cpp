@@ -6,13 +6,16 @@
 namespace quillon {
 
 std::shared_ptr<const PdfFont> FontCache::find(int32_t num, int32_t gen, std::string_view tag) const {
-    // The key is built whole: clang 14 cannot compare a tuple holding a string with one holding a view.
-    auto it = fonts_.find(std::make_tuple(num, gen, std::string(tag)));
-    return it == fonts_.end() ? nullptr : it->second;
+    auto object = fonts_.find({num, gen});
+    if (object == fonts_.end()) return nullptr;
+    auto it = object->second.find(tag);
+    return it == object->second.end() ? nullptr : it->second;
 }
 
 void FontCache::add(int32_t num, int32_t gen, std::shared_ptr<const PdfFont> font) {
-    if (font) fonts_.emplace(std::make_tuple(num, gen, font->tag()), std::move(font));
+    if (!font) return;
+    std::string tag = font->tag();
+    if (fonts_[{num, gen}].emplace(std::move(tag), std::move(font)).second) ++size_;
 }
 
 FontDictionary FontDictionary::build(const CPdfObject& resources, CXrefTable* table, FontCache* cache) {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/pdf/PdfObject.h"
@@ -22,10 +22,12 @@ class FontCache {
   public:
     std::shared_ptr<const PdfFont> find(int32_t num, int32_t gen, std::string_view tag) const;
     void add(int32_t num, int32_t gen, std::shared_ptr<const PdfFont> font);
-    size_t size() const { return fonts_.size(); }
+    size_t size() const { return size_; }
 
   private:
-    std::map<std::tuple<int32_t, int32_t, std::string>, std::shared_ptr<const PdfFont>, std::less<>> fonts_;
+    using ByTag = std::map<std::string, std::shared_ptr<const PdfFont>, std::less<>>;
+    std::map<std::pair<int32_t, int32_t>, ByTag> fonts_;  // by (number, generation), then tag
+    size_t size_ = 0;
 };
 
 // The fonts of one resource dictionary's /Font entry, in the order of its entries. An entry that is

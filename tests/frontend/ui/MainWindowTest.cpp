@@ -218,6 +218,24 @@ class MainWindowTest : public QObject {
         QCOMPARE(QString::fromStdString(list->rows()[0].status), QStringLiteral("Ready."));
     }
 
+    void scanForFilesWithTheScanningWindow() {
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath("deeper");
+        for (const char* name : {"a.pdf", "notes.txt", "deeper/b.pdf"})
+            QFile(dir.filePath(name)).open(QIODevice::WriteOnly);
+        window_->prepareList();
+        BatchListWindow* list = window_->batchList();
+        prompts_->files = {dir.path() + "/"};
+        list->scanForFiles();
+        QCOMPARE(lastMessage(), QStringLiteral("Quillon SA|Files Loaded"));
+        QCOMPARE(list->rowCount(), 2);
+        QCOMPARE(QString::fromStdString(list->rows()[1].filename), dir.filePath("deeper/b.pdf"));
+        // No folder chosen: nothing happens.
+        prompts_->messages.clear();
+        list->scanForFiles();
+        QVERIFY(prompts_->messages.isEmpty());
+    }
+
     void batchListRows() {
         window_->prepareList();
         BatchListWindow* list = window_->batchList();
