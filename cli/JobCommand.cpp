@@ -30,7 +30,8 @@ bool readList(const std::string& path, std::vector<std::string>& names) {
     if (!in) return false;
     std::string line;
     while (std::getline(in, line)) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+            line.pop_back();
         if (!line.empty()) names.push_back(line);
     }
     return true;
@@ -44,12 +45,12 @@ std::string outputInFolder(const std::string& folder, const std::string& input) 
 }
 
 // One file through the engine; reports a failure on `err`. True on success.
-bool runOne(IQuillonCom& engine, const model::EngineJob& job, const std::string& input, const std::string& output,
-            std::ostream& err) {
+bool runOne(IQuillonCom& engine, const model::EngineJob& job, const std::string& input,
+            const std::string& output, std::ostream& err) {
     model::EngineRunResult r = model::runEngineJob(engine, job, input, output);
     if (com::FAILED(r.hr)) {
-        err << "quillon: " << input << ": engine call failed (0x" << std::hex << static_cast<uint32_t>(r.hr) << std::dec
-            << ")\n";
+        err << "quillon: " << input << ": engine call failed (0x" << std::hex << static_cast<uint32_t>(r.hr)
+            << std::dec << ")\n";
         return false;
     }
     if (!r.text.empty()) {
@@ -67,7 +68,8 @@ int runJobCommand(const std::vector<std::string>& args, std::ostream& out, std::
     std::string error;
     if (!parseJobOptions(args, options, error)) {
         err << "quillon: " << error << "\n"
-            << "usage: quillon [OPTIONS] IN.pdf OUT.pdf | quillon [OPTIONS] --list LIST.txt FOLDER (see --help)\n";
+            << "usage: quillon [OPTIONS] IN.pdf OUT.pdf | quillon [OPTIONS] --list LIST.txt FOLDER (see "
+               "--help)\n";
         return 2;
     }
     if (options.help) {
@@ -101,7 +103,8 @@ int runJobCommand(const std::vector<std::string>& args, std::ostream& out, std::
     }
     int failed = 0;
     for (const std::string& file : inputs)
-        if (!runOne(*engine.get(), jobForFile(options, file), file, outputInFolder(output, file), err)) ++failed;
+        if (!runOne(*engine.get(), jobForFile(options, file), file, outputInFolder(output, file), err))
+            ++failed;
     if (options.verbose) out << inputs.size() - failed << " of " << inputs.size() << " files done\n";
     return failed == 0 ? 0 : 1;
 }

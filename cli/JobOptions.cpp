@@ -36,7 +36,8 @@ bool parseColor(const std::string& text, int32_t& value) {
     }
     uint32_t v = 0;
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v, base);
-    if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty() || v > 0xFFFFFF) return false;
+    if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty() || v > 0xFFFFFF)
+        return false;
     value = static_cast<int32_t>(v);
     return true;
 }
@@ -71,63 +72,87 @@ std::function<bool(const std::string&, EngineJob&)> flagInto(bool EngineJob::*fi
 
 const std::map<std::string, Option>& options() {
     static const std::map<std::string, Option> table = {
-        {"--mode", {"add", "what to do: add, match, textfile, linkfile, autolink, change, changepart, remove, report, copy, "
-                           "or the front end's text of a mode (\"Add new text with link\" ...)",
-                    [](const std::string& v, EngineJob& job) {
-                        auto type = model::parseProcessType(v);
-                        if (type) job.process = *type;
-                        return type.has_value();
-                    }}},
-        {"--text", {"", "stamp text (add); the text to link (match); the text whose links change (change)",
-                    textInto(&EngineJob::text)}},
-        {"--link", {"", "link target (add, match, textfile; [FILEMATCH] stands for the matched text); the new "
-                        "target (change); the part of a target to replace (changepart)",
-                    textInto(&EngineJob::link)}},
+        {"--mode",
+         {"add",
+          "what to do: add, match, textfile, linkfile, autolink, change, changepart, remove, report, copy, "
+          "or the front end's text of a mode (\"Add new text with link\" ...)",
+          [](const std::string& v, EngineJob& job) {
+              auto type = model::parseProcessType(v);
+              if (type) job.process = *type;
+              return type.has_value();
+          }}},
+        {"--text",
+         {"", "stamp text (add); the text to link (match); the text whose links change (change)",
+          textInto(&EngineJob::text)}},
+        {"--link",
+         {"",
+          "link target (add, match, textfile; [FILEMATCH] stands for the matched text); the new "
+          "target (change); the part of a target to replace (changepart)",
+          textInto(&EngineJob::link)}},
         {"--new-link", {"", "what the part of a target becomes (changepart)", textInto(&EngineJob::newLink)}},
-        {"--text-link", {"(engine's)", "only the links over this text (remove mode)",
-                         [](const std::string& v, EngineJob& job) { return job.textLink = v, true; }}},
+        {"--text-link",
+         {"(engine's)", "only the links over this text (remove mode)",
+          [](const std::string& v, EngineJob& job) { return job.textLink = v, true; }}},
         {"--text-file", {"", "list of texts to link (textfile mode)", textInto(&EngineJob::textFile)}},
         {"--link-file", {"", "list of text and link pairs (linkfile mode)", textInto(&EngineJob::linkFile)}},
         {"--report-file", {"", "link report to write (report mode)", textInto(&EngineJob::reportFile)}},
         {"--start-page", {"1", "first page to process", intInto(&EngineJob::startPage)}},
-        {"--end-page", {"99999", "last page to process (99999: the last page)", intInto(&EngineJob::endPage)}},
+        {"--end-page",
+         {"99999", "last page to process (99999: the last page)", intInto(&EngineJob::endPage)}},
         {"--font", {"Arial", "stamp font name", textInto(&EngineJob::font)}},
-        {"--font-file", {"(none)", "file of extra stamp font metrics",
-                         [](const std::string& v, EngineJob& job) { return job.fontFile = v, true; }}},
+        {"--font-file",
+         {"(none)", "file of extra stamp font metrics",
+          [](const std::string& v, EngineJob& job) { return job.fontFile = v, true; }}},
         {"--color", {"0x000000", "stamp text colour, 0xRRGGBB or #RRGGBB", colorInto(&EngineJob::color)}},
         {"--font-size", {"11", "stamp font size (whole points)", realInto(&EngineJob::fontSize)}},
         {"--angle", {"0", "stamp angle in degrees", intInto(&EngineJob::fontAngle)}},
         {"--posh", {"20", "horizontal stamp position", realInto(&EngineJob::posh)}},
         {"--posv", {"10", "vertical stamp position", realInto(&EngineJob::posv)}},
-        {"--from-top", {"no", "measure the vertical position from the top (yes/no)", flagInto(&EngineJob::fromTop)}},
-        {"--from-right", {"no", "measure the horizontal position from the right (yes/no)", flagInto(&EngineJob::fromRight)}},
-        {"--align", {"left", "stamp alignment: left, right, center",
-                     [](const std::string& v, EngineJob& job) {
-                         if (v == "left") job.align = EngineJob::Align::Left;
-                         else if (v == "right") job.align = EngineJob::Align::Right;
-                         else if (v == "center") job.align = EngineJob::Align::Center;
-                         else return false;
-                         return true;
-                     }}},
-        {"--follow-rotation", {"no", "place the stamp in the page's own rotated frame (yes/no)",
-                               [](const std::string& v, EngineJob& job) {
-                                   bool b;
-                                   if (!parseFlag(v, b)) return false;
-                                   job.followRotation = b;
-                                   return true;
-                               }}},
-        {"--link-type", {"Invisible Rectangle", "\"Invisible Rectangle\" or \"Visible Rectangle\"", textInto(&EngineJob::linkType)}},
+        {"--from-top",
+         {"no", "measure the vertical position from the top (yes/no)", flagInto(&EngineJob::fromTop)}},
+        {"--from-right",
+         {"no", "measure the horizontal position from the right (yes/no)", flagInto(&EngineJob::fromRight)}},
+        {"--align",
+         {"left", "stamp alignment: left, right, center",
+          [](const std::string& v, EngineJob& job) {
+              if (v == "left")
+                  job.align = EngineJob::Align::Left;
+              else if (v == "right")
+                  job.align = EngineJob::Align::Right;
+              else if (v == "center")
+                  job.align = EngineJob::Align::Center;
+              else
+                  return false;
+              return true;
+          }}},
+        {"--follow-rotation",
+         {"no", "place the stamp in the page's own rotated frame (yes/no)",
+          [](const std::string& v, EngineJob& job) {
+              bool b;
+              if (!parseFlag(v, b)) return false;
+              job.followRotation = b;
+              return true;
+          }}},
+        {"--link-type",
+         {"Invisible Rectangle", "\"Invisible Rectangle\" or \"Visible Rectangle\"",
+          textInto(&EngineJob::linkType)}},
         {"--highlight", {"Invert", "None, Invert, Outline, Insert", textInto(&EngineJob::highlightStyle)}},
         {"--thickness", {"Thin", "Thin, Medium, Thick", textInto(&EngineJob::lineThickness)}},
         {"--line-style", {"Solid", "Solid, Dashed, Underline", textInto(&EngineJob::lineStyle)}},
-        {"--action", {"Open a web page", "\"Open a web page\" or \"Open a file\"", textInto(&EngineJob::linkAction)}},
-        {"--link-color", {"0x000000", "link border colour, 0xRRGGBB or #RRGGBB", colorInto(&EngineJob::linkColor)}},
-        {"--extend-width", {"0", "extend each link box's width by this much", intInto(&EngineJob::extendBoxWidth)}},
-        {"--extend-height", {"0", "extend each link box's height by this much", intInto(&EngineJob::extendBoxHeight)}},
-        {"--extend-left", {"0", "move each link box's left edge right by this much (negative: left)",
-                           intInto(&EngineJob::extendBoxLeft)}},
-        {"--extend-bottom", {"0", "move each link box's bottom edge up by this much (negative: down)",
-                             intInto(&EngineJob::extendBoxBottom)}},
+        {"--action",
+         {"Open a web page", "\"Open a web page\" or \"Open a file\"", textInto(&EngineJob::linkAction)}},
+        {"--link-color",
+         {"0x000000", "link border colour, 0xRRGGBB or #RRGGBB", colorInto(&EngineJob::linkColor)}},
+        {"--extend-width",
+         {"0", "extend each link box's width by this much", intInto(&EngineJob::extendBoxWidth)}},
+        {"--extend-height",
+         {"0", "extend each link box's height by this much", intInto(&EngineJob::extendBoxHeight)}},
+        {"--extend-left",
+         {"0", "move each link box's left edge right by this much (negative: left)",
+          intInto(&EngineJob::extendBoxLeft)}},
+        {"--extend-bottom",
+         {"0", "move each link box's bottom edge up by this much (negative: down)",
+          intInto(&EngineJob::extendBoxBottom)}},
     };
     return table;
 }
@@ -247,7 +272,8 @@ bool parseJobOptions(const std::vector<std::string>& given, JobOptions& result, 
         result.files = result.setupFiles;
     if (result.saveSetup && (result.files.empty() || result.files.size() == 2)) return true;
     if (result.files.size() != 2) {
-        error = result.list ? "expected a list file and an output folder" : "expected an input and an output file";
+        error = result.list ? "expected a list file and an output folder"
+                            : "expected an input and an output file";
         return false;
     }
     return checkModeOptions(result.job, error);

@@ -6,8 +6,8 @@
 
 #include "engine/JobDriver.h"
 #include "engine/TraceSink.h"
-#include "engine/text/Windows1252.h"
 #include "engine/com/DispatchArguments.h"
+#include "engine/text/Windows1252.h"
 
 namespace quillon {
 

@@ -24,7 +24,8 @@ bool CMapTokenReader::nextToken(char* buffer, size_t capacity, size_t& length) {
         if (c < 0) return false;
         if (isPdfWhitespace(c)) continue;
         if (c == '%') {
-            while (peek() >= 0 && peek() != '\r' && peek() != '\n') get();
+            while (peek() >= 0 && peek() != '\r' && peek() != '\n')
+                get();
             continue;
         }
         break;
@@ -46,7 +47,8 @@ bool CMapTokenReader::nextToken(char* buffer, size_t capacity, size_t& length) {
             if (b == '>') break;
         }
     } else if (c != '[' && c != ']') {
-        while (isPdfRegular(peek())) store(get());
+        while (isPdfRegular(peek()))
+            store(get());
     }
     if (capacity > 0) buffer[length] = '\0';
     return true;

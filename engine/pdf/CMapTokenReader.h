@@ -9,7 +9,7 @@ namespace quillon {
 // end), with one byte of look-ahead. Tokens are stored in a caller's buffer of fixed capacity; bytes
 // beyond it are consumed but not stored.
 class CMapTokenReader {
-public:
+  public:
     using ByteSource = std::function<int()>;
 
     explicit CMapTokenReader(ByteSource source) : source_(std::move(source)) {}
@@ -18,7 +18,7 @@ public:
     // False at the end of input (an empty text is stored then).
     bool nextToken(char* buffer, size_t capacity, size_t& length);
 
-private:
+  private:
     int get();
     int peek();
 

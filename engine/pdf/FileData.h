@@ -11,7 +11,7 @@ namespace quillon {
 // The bytes of one input file, read once. Every stream, search and raw copy of a document reads from
 // this one copy, so no search costs a system call per byte and the input file is never touched again.
 class CFileData {
-public:
+  public:
     // Reads the whole file; nothing when it cannot be opened or read.
     static std::shared_ptr<const CFileData> load(const std::string& path);
     static std::shared_ptr<const CFileData> fromBytes(std::string bytes);
@@ -22,7 +22,7 @@ public:
     // Bytes [from, to) clamped to the file.
     std::string_view slice(int64_t from, int64_t to) const;
 
-private:
+  private:
     explicit CFileData(std::string bytes) : bytes_(std::move(bytes)) {}
     std::string bytes_;
 };

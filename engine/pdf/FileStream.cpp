@@ -6,10 +6,15 @@ namespace quillon {
 
 CFileStream::CFileStream(std::shared_ptr<const CFileData> file, int64_t start, int64_t length,
                          const CPdfObject& dict)
-    : file_(std::move(file)), dict_(dict), start_(start < 0 ? 0 : start), length_(length < 0 ? kToEnd : length),
+    : file_(std::move(file)),
+      dict_(dict),
+      start_(start < 0 ? 0 : start),
+      length_(length < 0 ? kToEnd : length),
       pos_(start_) {}
 
-std::shared_ptr<CPdfDict> CFileStream::dictionary() const { return dict_.isDict() ? dict_.getDict() : nullptr; }
+std::shared_ptr<CPdfDict> CFileStream::dictionary() const {
+    return dict_.isDict() ? dict_.getDict() : nullptr;
+}
 
 void CFileStream::seek(int64_t offset, int origin) {
     int64_t pos = origin == 2 ? file_->size() + offset : offset;

@@ -10,7 +10,7 @@ namespace quillon {
 // A region of the input file: from a start offset, limited to a length, or running to the end of the
 // file. The whole-file stream starts at 0, runs to the end and has no dictionary.
 class CFileStream : public CPdfStream {
-public:
+  public:
     // The length of a region that runs to the end of the file. (A length of 0 is an empty region: a
     // stream whose Length is 0 has no data.)
     static constexpr int64_t kToEnd = -1;
@@ -31,9 +31,11 @@ public:
 
     const std::shared_ptr<const CFileData>& file() const { return file_; }
 
-private:
+  private:
     // One past the region's last byte, clamped to the file.
-    int64_t end() const { return length_ >= 0 && start_ + length_ < file_->size() ? start_ + length_ : file_->size(); }
+    int64_t end() const {
+        return length_ >= 0 && start_ + length_ < file_->size() ? start_ + length_ : file_->size();
+    }
 
     std::shared_ptr<const CFileData> file_;
     CPdfObject dict_;

@@ -10,7 +10,7 @@ namespace quillon {
 namespace {
 // A corrupt stream delivers the chunks decoded before the error; the chunk size fixes where that stops.
 constexpr size_t kOutputChunk = 1024;
-}
+}  // namespace
 
 std::shared_ptr<CFlateStream> CFlateStream::create(std::shared_ptr<CPdfStream> source,
                                                    const CRowPredictor::Params& params) {
@@ -77,7 +77,9 @@ int CFlateStream::getRawChar() {
     return out_[outPos_++];
 }
 
-int CFlateStream::getChar() { return predictor_ ? predictor_->getChar() : getRawChar(); }
+int CFlateStream::getChar() {
+    return predictor_ ? predictor_->getChar() : getRawChar();
+}
 
 size_t CFlateStream::read(char* dst, size_t n) {
     if (predictor_) return CPdfStream::read(dst, n);

@@ -15,7 +15,7 @@ namespace quillon {
 // demand, so a stream that inflates to a huge size costs memory only for what a reader consumes.
 // Corrupt data ends the stream quietly, as if it were truncated.
 class CFlateStream : public CPdfStream {
-public:
+  public:
     // Nothing when the predictor parameters cannot be used.
     static std::shared_ptr<CFlateStream> create(std::shared_ptr<CPdfStream> source,
                                                 const CRowPredictor::Params& params);
@@ -35,7 +35,7 @@ public:
     void shiftStart(int64_t delta) override { source_->shiftStart(delta); }
     int64_t byteLength() const override { return source_->byteLength(); }
 
-private:
+  private:
     explicit CFlateStream(std::shared_ptr<CPdfStream> source);
     void takeInput();
     bool refill();

@@ -52,7 +52,8 @@ bool inheritFrom(const CPdfDict& node, const CPdfObject& inheritedResources, CPd
 
 }  // namespace
 
-void CPageList::walk(const CPdfDict& node, const Inherited& inherited, int depth, std::unordered_set<int32_t>& visited) {
+void CPageList::walk(const CPdfDict& node, const Inherited& inherited, int depth,
+                     std::unordered_set<int32_t>& visited) {
     Inherited here = inherited;
     inheritFrom(node, inherited.resources, here.resources, here.boxes, here.rotate);
 
@@ -85,7 +86,8 @@ void CPageList::addPage(const CPdfDict& page, int32_t objectNumber, const Inheri
     record.objectNumber = objectNumber;
 
     CPdfObject contents = page.getRaw("Contents");
-    record.contents = contents.isNull() || contents.isArray() || contents.isRef() ? contents : CPdfObject::makeNull();
+    record.contents =
+        contents.isNull() || contents.isArray() || contents.isRef() ? contents : CPdfObject::makeNull();
 
     CPdfObject resources;
     InheritedBoxes boxes = inherited.boxes;

@@ -16,16 +16,16 @@ struct CPageRecord {
     int32_t rotation = 0;    // degrees, 0..359
     int32_t pageNumber = 0;  // 1-based
     CXrefTable* table = nullptr;
-    int32_t objectNumber = 0;  // 0 for a page dictionary written directly inside its parent
-    CPdfObject contents;       // as stored: a reference, an array, or null
-    CPdfObject resources;      // a dictionary, resolved (empty when the tree has none)
-    bool ownResources = false;  // Resources stand in the page dictionary itself
+    int32_t objectNumber = 0;       // 0 for a page dictionary written directly inside its parent
+    CPdfObject contents;            // as stored: a reference, an array, or null
+    CPdfObject resources;           // a dictionary, resolved (empty when the tree has none)
+    bool ownResources = false;      // Resources stand in the page dictionary itself
     PageBox box = kDefaultPageBox;  // crop box, else media box, else the default
 };
 
 // The pages of the document in order, read from the parsed page tree.
 class CPageList {
-public:
+  public:
     explicit CPageList(CXrefTable* table) : table_(table) {}
 
     // Walks the tree from the catalog; throws on a malformed tree.
@@ -35,14 +35,15 @@ public:
     const CPageRecord& page(size_t number) const { return pages_.at(number - 1); }  // 1-based
     const std::vector<CPageRecord>& pages() const { return pages_; }
 
-private:
+  private:
     struct Inherited {
         CPdfObject resources;
         InheritedBoxes boxes;
         CPdfObject rotate;
     };
 
-    void walk(const CPdfDict& node, const Inherited& inherited, int depth, std::unordered_set<int32_t>& visited);
+    void walk(const CPdfDict& node, const Inherited& inherited, int depth,
+              std::unordered_set<int32_t>& visited);
     void addPage(const CPdfDict& page, int32_t objectNumber, const Inherited& inherited);
 
     CXrefTable* table_;

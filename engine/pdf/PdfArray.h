@@ -10,7 +10,7 @@ namespace quillon {
 // A shared PDF array. Elements are read through the owning table, so references resolve in the
 // document the array came from.
 class CPdfArray {
-public:
+  public:
     explicit CPdfArray(CXrefTable* table) : table_(table) {}
 
     void append(const CPdfObject& value) { items_.push_back(value); }
@@ -24,7 +24,7 @@ public:
     CXrefTable* table() const { return table_; }
     void setTable(CXrefTable* table) { table_ = table; }
 
-private:
+  private:
     CXrefTable* table_;
     std::vector<CPdfObject> items_;
 };

@@ -2,7 +2,9 @@
 
 namespace quillon {
 
-void CPdfDict::insert(std::string_view key, const CPdfObject& value) { entries_.try_emplace(std::string(key), value); }
+void CPdfDict::insert(std::string_view key, const CPdfObject& value) {
+    entries_.try_emplace(std::string(key), value);
+}
 
 void CPdfDict::insert(std::string_view key, CPdfObject&& value) {
     entries_.try_emplace(std::string(key), std::move(value));

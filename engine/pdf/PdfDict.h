@@ -11,7 +11,7 @@ namespace quillon {
 // A shared PDF dictionary, ordered by unsigned byte-wise key comparison. The first value stored
 // under a key wins; later ones are discarded.
 class CPdfDict {
-public:
+  public:
     using Map = std::map<std::string, CPdfObject, std::less<>>;
 
     explicit CPdfDict(CXrefTable* table) : table_(table) {}
@@ -33,7 +33,7 @@ public:
     CXrefTable* table() const { return table_; }
     void setTable(CXrefTable* table) { table_ = table; }
 
-private:
+  private:
     CXrefTable* table_;
     Map entries_;
 };

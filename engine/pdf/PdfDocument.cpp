@@ -62,7 +62,8 @@ PageBoxTable CPdfDocument::pageBoxTable() {
     auto catalog = rawObjectText(x, x.rootNum());
     if (!catalog) throw CPdfException("PDF file was damaged");
     IntegerAfterKey pages = integerAfterKey(*catalog, "/Pages");
-    if (!pages.isReference || pages.value <= 0 || pages.value >= x.size()) throw CPdfException("PDF file was damaged");
+    if (!pages.isReference || pages.value <= 0 || pages.value >= x.size())
+        throw CPdfException("PDF file was damaged");
     CPdfObject root = x.readObject(pages.value, 0);
     if (root.isDict()) {
         CPdfObject count = root.getDict()->get("Count");

@@ -13,7 +13,7 @@ namespace quillon {
 
 // An open input PDF: its bytes, cross-reference data, trailer and pages.
 class CPdfDocument {
-public:
+  public:
     CPdfDocument() = default;
     ~CPdfDocument() { close(); }
     CPdfDocument(const CPdfDocument&) = delete;
@@ -38,7 +38,7 @@ public:
     // The page box table from the raw text of the page tree (the top-level Pages node and its Count).
     PageBoxTable pageBoxTable();
 
-private:
+  private:
     bool open_ = false;
     std::shared_ptr<const CFileData> data_;
     std::unique_ptr<CXrefTable> xref_;

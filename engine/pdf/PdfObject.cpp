@@ -56,7 +56,9 @@ CPdfObject CPdfObject::makeText(PdfKind kind, std::string_view bytes) {
     return o;
 }
 
-CPdfObject CPdfObject::makeString(std::string_view bytes) { return makeText(PdfKind::String, bytes); }
+CPdfObject CPdfObject::makeString(std::string_view bytes) {
+    return makeText(PdfKind::String, bytes);
+}
 CPdfObject CPdfObject::makeByteString(std::string_view bytes) {
     CPdfObject o;
     o.kind_ = PdfKind::String;
@@ -64,8 +66,12 @@ CPdfObject CPdfObject::makeByteString(std::string_view bytes) {
     return o;
 }
 
-CPdfObject CPdfObject::makeName(std::string_view bytes) { return makeText(PdfKind::Name, bytes); }
-CPdfObject CPdfObject::makeCmd(std::string_view bytes) { return makeText(PdfKind::Cmd, bytes); }
+CPdfObject CPdfObject::makeName(std::string_view bytes) {
+    return makeText(PdfKind::Name, bytes);
+}
+CPdfObject CPdfObject::makeCmd(std::string_view bytes) {
+    return makeText(PdfKind::Cmd, bytes);
+}
 
 CPdfObject CPdfObject::makeRef(int32_t num, int32_t gen) {
     CPdfObject o;
@@ -75,7 +81,9 @@ CPdfObject CPdfObject::makeRef(int32_t num, int32_t gen) {
     return o;
 }
 
-CPdfObject CPdfObject::makeArray(CXrefTable* table) { return makeArray(std::make_shared<CPdfArray>(table)); }
+CPdfObject CPdfObject::makeArray(CXrefTable* table) {
+    return makeArray(std::make_shared<CPdfArray>(table));
+}
 
 CPdfObject CPdfObject::makeArray(std::shared_ptr<CPdfArray> array) {
     CPdfObject o;
@@ -84,7 +92,9 @@ CPdfObject CPdfObject::makeArray(std::shared_ptr<CPdfArray> array) {
     return o;
 }
 
-CPdfObject CPdfObject::makeDict(CXrefTable* table) { return makeDict(std::make_shared<CPdfDict>(table)); }
+CPdfObject CPdfObject::makeDict(CXrefTable* table) {
+    return makeDict(std::make_shared<CPdfDict>(table));
+}
 
 CPdfObject CPdfObject::makeDict(std::shared_ptr<CPdfDict> dict) {
     CPdfObject o;
@@ -100,7 +110,9 @@ CPdfObject CPdfObject::makeStream(std::shared_ptr<CPdfStream> stream) {
     return o;
 }
 
-void CPdfObject::free() { *this = CPdfObject(); }
+void CPdfObject::free() {
+    *this = CPdfObject();
+}
 
 CPdfObject CPdfObject::resolve(CXrefTable* table) const {
     if (kind_ == PdfKind::Ref && table) return table->readObject(scalar_.ref.num, scalar_.ref.gen);

@@ -33,7 +33,7 @@ enum class PdfKind : int32_t {
 // One PDF value. Strings, names and keywords are owned and cut at their first zero byte; arrays,
 // dictionaries and streams are shared (copying a value shares the container).
 class CPdfObject {
-public:
+  public:
     CPdfObject() = default;  // kind none
     virtual ~CPdfObject() = default;
     CPdfObject(const CPdfObject&) = default;
@@ -97,7 +97,7 @@ public:
     const std::shared_ptr<CPdfDict>& getDict() const { return dict_; }
     const std::shared_ptr<CPdfStream>& getStream() const { return stream_; }
 
-private:
+  private:
     static CPdfObject makeText(PdfKind kind, std::string_view bytes);
 
     PdfKind kind_ = PdfKind::None;

@@ -14,7 +14,9 @@ namespace quillon {
 
 namespace {
 
-bool isDigit(int c) { return c >= '0' && c <= '9'; }
+bool isDigit(int c) {
+    return c >= '0' && c <= '9';
+}
 
 // Integer text as the C library reads it (an optional minus, then digits; a lone minus is 0),
 // saturated to the 32-bit range instead of overflowing.
@@ -103,15 +105,18 @@ CPdfObject CPdfParser::nextToken() {
         if (c < 0) return CPdfObject::makeEof();
         if (isPdfWhitespace(c)) continue;
         if (c == '%') {
-            do c = nextChar();
+            do
+                c = nextChar();
             while (c >= 0 && c != '\r' && c != '\n');
             continue;
         }
         break;
     }
     switch (c) {
-        case '(': return lexLiteralString();
-        case '/': return lexName();
+        case '(':
+            return lexLiteralString();
+        case '/':
+            return lexName();
         case '<':
             if (peekChar() == '<') {
                 nextChar();
@@ -126,10 +131,14 @@ CPdfObject CPdfParser::nextToken() {
             return CPdfObject::makeError();
         case ')':
         case '{':
-        case '}': return CPdfObject::makeError();
-        case '[': return CPdfObject::makeCmd("[");
-        case ']': return CPdfObject::makeCmd("]");
-        default: break;
+        case '}':
+            return CPdfObject::makeError();
+        case '[':
+            return CPdfObject::makeCmd("[");
+        case ']':
+            return CPdfObject::makeCmd("]");
+        default:
+            break;
     }
     if (c == '-' || c == '.' || isDigit(c)) return lexNumber(c);
     return lexKeyword(c);
@@ -149,12 +158,23 @@ CPdfObject CPdfParser::lexLiteralString() {
             c = nextChar();
             if (c < 0) break;
             switch (c) {
-                case 'n': c = '\n'; break;
-                case 'r': c = '\r'; break;
-                case 't': c = '\t'; break;
-                case 'b': c = '\b'; break;
-                case 'f': c = '\f'; break;
-                case '\n': continue;  // line continuation
+                case 'n':
+                    c = '\n';
+                    break;
+                case 'r':
+                    c = '\r';
+                    break;
+                case 't':
+                    c = '\t';
+                    break;
+                case 'b':
+                    c = '\b';
+                    break;
+                case 'f':
+                    c = '\f';
+                    break;
+                case '\n':
+                    continue;  // line continuation
                 case '\r':
                     if (peekChar() == '\n') nextChar();
                     continue;
@@ -232,7 +252,8 @@ CPdfObject CPdfParser::lexName() {
 
 CPdfObject CPdfParser::lexKeyword(int first) {
     buffer_.assign(1, static_cast<char>(first));
-    while (isPdfRegular(peekChar())) buffer_.push_back(static_cast<char>(nextChar()));
+    while (isPdfRegular(peekChar()))
+        buffer_.push_back(static_cast<char>(nextChar()));
     if (buffer_ == "true") return CPdfObject::makeBool(true);
     if (buffer_ == "false") return CPdfObject::makeBool(false);
     if (buffer_ == "null") return CPdfObject::makeNull();
@@ -264,7 +285,9 @@ void CPdfParser::shift() {
     next_ = nextToken();
 }
 
-CPdfObject CPdfParser::nextObject() { return parseObject(0); }
+CPdfObject CPdfParser::nextObject() {
+    return parseObject(0);
+}
 
 CPdfObject CPdfParser::parseObject(int depth) {
     if (current_.isCmd("[") || current_.isCmd("<<")) {
@@ -293,7 +316,8 @@ CPdfObject CPdfParser::parseObject(int depth) {
 CPdfObject CPdfParser::parseArray(int depth) {
     shift();
     CPdfObject array = CPdfObject::makeArray(table_);
-    while (!current_.isCmd("]") && !current_.isEof()) array.getArray()->append(parseObject(depth));
+    while (!current_.isCmd("]") && !current_.isEof())
+        array.getArray()->append(parseObject(depth));
     if (current_.isCmd("]")) shift();
     return array;
 }

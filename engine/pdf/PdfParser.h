@@ -13,7 +13,7 @@ namespace quillon {
 // one (joined with nothing between them; a token never spans two streams). The parser looks two
 // tokens ahead (`current` and `next`).
 class CPdfParser {
-public:
+  public:
     // Over one stream; reads the two look-ahead tokens at once.
     CPdfParser(CXrefTable* table, std::shared_ptr<CPdfStream> stream);
     // Over page contents: a stream, or an array whose stream elements are read in order. Reads
@@ -36,7 +36,7 @@ public:
     const CPdfObject& current() const { return current_; }
     const CPdfObject& next() const { return next_; }
 
-private:
+  private:
     CPdfObject parseObject(int depth);
     CPdfObject parseArray(int depth);
     CPdfObject parseDict(int depth);
@@ -55,7 +55,7 @@ private:
     std::vector<std::shared_ptr<CPdfStream>> streams_;
     size_t index_ = 0;
     bool content_ = false;  // reading page or form contents (see the contents constructor)
-    std::string buffer_;  // token bytes, reused between tokens
+    std::string buffer_;    // token bytes, reused between tokens
 };
 
 }  // namespace quillon

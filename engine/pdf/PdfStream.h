@@ -13,7 +13,7 @@ class CPdfDict;
 // A byte stream of the reading side: a region of the input file, a Flate decoder over another
 // stream, or a counted window over another stream. Streams are shared (std::shared_ptr counts them).
 class CPdfStream {
-public:
+  public:
     virtual ~CPdfStream() = default;
 
     // Back to the first byte.

@@ -36,7 +36,8 @@ std::optional<int64_t> streamDataEnd(CXrefTable& xref, int64_t header, int64_t l
     if (data < file->size() && bytes[data] == '\n') ++data;
     // Parse only what stands before the keyword: number, generation, "obj" and the dictionary. The
     // Length is read through the table, so an indirect Length works too.
-    auto region = std::make_shared<CFileStream>(file, header, static_cast<int64_t>(at) - header, CPdfObject::makeNull());
+    auto region = std::make_shared<CFileStream>(file, header, static_cast<int64_t>(at) - header,
+                                                CPdfObject::makeNull());
     CPdfParser parser(&xref, std::move(region));
     parser.nextObject();
     parser.nextObject();
@@ -94,7 +95,8 @@ IntegerAfterKey integerAfterKey(std::string_view bytes, std::string_view key) {
     size_t at = findInBuffer(bytes, 0, bytes.size(), key);
     if (at == 0) return result;
     size_t i = at;
-    while (i < bytes.size() && !(bytes[i] >= '0' && bytes[i] <= '9')) ++i;
+    while (i < bytes.size() && !(bytes[i] >= '0' && bytes[i] <= '9'))
+        ++i;
     int64_t value = 0;
     for (; i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9'; ++i)
         if (value <= std::numeric_limits<int32_t>::max()) value = value * 10 + (bytes[i] - '0');

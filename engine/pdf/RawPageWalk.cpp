@@ -10,21 +10,24 @@ namespace quillon {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Index of the end of line that closes a comment starting at `i` ("%" runs to CR or LF).
 size_t skipComment(std::string_view text, size_t i) {
-    while (i < text.size() && text[i] != '\r' && text[i] != '\n') ++i;
+    while (i < text.size() && text[i] != '\r' && text[i] != '\n')
+        ++i;
     return i;
 }
 
 class Walker {
-public:
+  public:
     Walker(CXrefTable& xref, PageBoxTable& table) : xref_(xref), table_(table) {}
 
     void node(std::string_view text, bool isArray, const InheritedBoxes& inherited, int depth);
 
-private:
+  private:
     void kid(int32_t number, const InheritedBoxes& boxes, int depth);
 
     CXrefTable& xref_;
@@ -114,7 +117,8 @@ std::optional<PageBox> rawBoxAfterKey(std::string_view text, std::string_view ke
     size_t at = findInBuffer(text, 0, text.size(), key);
     if (at == 0) return std::nullopt;
     size_t i = at + 1;
-    while (i < text.size() && isPdfWhitespace(static_cast<uint8_t>(text[i]))) ++i;
+    while (i < text.size() && isPdfWhitespace(static_cast<uint8_t>(text[i])))
+        ++i;
     if (i >= text.size() || text[i] != '[') return std::nullopt;  // e.g. an indirect box
     PageBox box{};
     int count = 0;
@@ -127,10 +131,12 @@ std::optional<PageBox> rawBoxAfterKey(std::string_view text, std::string_view ke
         }
         const bool negative = i > 0 && text[i - 1] == '-';
         double value = 0;
-        for (; i < text.size() && isDigit(text[i]); ++i) value = value * 10 + (text[i] - '0');
+        for (; i < text.size() && isDigit(text[i]); ++i)
+            value = value * 10 + (text[i] - '0');
         if (i < text.size() && text[i] == '.') {
             double scale = 0.1;
-            for (++i; i < text.size() && isDigit(text[i]); ++i, scale /= 10) value += (text[i] - '0') * scale;
+            for (++i; i < text.size() && isDigit(text[i]); ++i, scale /= 10)
+                value += (text[i] - '0') * scale;
         }
         if (count == 4) return std::nullopt;
         box[count++] = negative ? -value : value;
@@ -139,7 +145,8 @@ std::optional<PageBox> rawBoxAfterKey(std::string_view text, std::string_view ke
     return box;
 }
 
-void rawPageWalk(CXrefTable& xref, std::string_view nodeText, const InheritedBoxes& inherited, PageBoxTable& table) {
+void rawPageWalk(CXrefTable& xref, std::string_view nodeText, const InheritedBoxes& inherited,
+                 PageBoxTable& table) {
     Walker(xref, table).node(nodeText, false, inherited, 1);
 }
 

@@ -28,7 +28,8 @@ struct PageBoxTable {
 // per page in document order. A page's box is its /CropBox, else its /MediaBox, else the nearest
 // ancestor's, else 0 0 612 792. Throws "PDF file was damaged" when a kid cannot be read, reached twice,
 // or the tree is deeper than the reader's limit.
-void rawPageWalk(CXrefTable& xref, std::string_view nodeText, const InheritedBoxes& inherited, PageBoxTable& table);
+void rawPageWalk(CXrefTable& xref, std::string_view nodeText, const InheritedBoxes& inherited,
+                 PageBoxTable& table);
 
 // The four numbers of the box array written after `key` ("/CropBox", "/MediaBox") in raw text;
 // nothing when the key is absent or not followed by an array of four numbers.

@@ -20,8 +20,13 @@ std::unique_ptr<CRowPredictor> CRowPredictor::create(CPdfStream& source, const P
 }
 
 CRowPredictor::CRowPredictor(CPdfStream& source, const Params& params, int pixBytes, int64_t lineSize)
-    : source_(source), params_(params), pixBytes_(pixBytes), lineSize_(static_cast<size_t>(lineSize)),
-      line_(lineSize_, 0), previous_(lineSize_, 0), readPos_(lineSize_) {}
+    : source_(source),
+      params_(params),
+      pixBytes_(pixBytes),
+      lineSize_(static_cast<size_t>(lineSize)),
+      line_(lineSize_, 0),
+      previous_(lineSize_, 0),
+      readPos_(lineSize_) {}
 
 int CRowPredictor::getChar() {
     if (readPos_ >= lineSize_ && !refill()) return -1;
@@ -42,7 +47,8 @@ bool CRowPredictor::refill() {
     }
     previous_.swap(line_);
     // The first pixel's worth of bytes stays zero: it is the "left" of the row's first pixel.
-    for (size_t i = 0; i < static_cast<size_t>(pixBytes_); ++i) line_[i] = 0;
+    for (size_t i = 0; i < static_cast<size_t>(pixBytes_); ++i)
+        line_[i] = 0;
     for (size_t i = pixBytes_; i < lineSize_; ++i) {
         int c = source_.getRawChar();
         if (c < 0) return false;  // a partial row is dropped
@@ -65,9 +71,15 @@ void CRowPredictor::undoPngRow(int method) {
         const int upLeft = previous_[i - pb];
         int value = c;
         switch (method) {
-            case 11: value = left + c; break;
-            case 12: value = up + c; break;
-            case 13: value = (left + up) / 2 + c; break;
+            case 11:
+                value = left + c;
+                break;
+            case 12:
+                value = up + c;
+                break;
+            case 13:
+                value = (left + up) / 2 + c;
+                break;
             case 14: {
                 const int p = left + up - upLeft;
                 const int pa = std::abs(p - left), pbd = std::abs(p - up), pc = std::abs(p - upLeft);
@@ -75,7 +87,8 @@ void CRowPredictor::undoPngRow(int method) {
                 value = predictor + c;
                 break;
             }
-            default: break;  // None, unknown tags and unknown predictor numbers pass bytes through
+            default:
+                break;  // None, unknown tags and unknown predictor numbers pass bytes through
         }
         line_[i] = static_cast<uint8_t>(value & 0xFF);
     }
@@ -87,7 +100,8 @@ void CRowPredictor::undoTiffRow() {
     uint8_t* row = line_.data() + pixBytes_;
     const int64_t samples = int64_t{params_.columns} * colors;
     if (bpc == 8) {
-        for (int64_t s = colors; s < samples; ++s) row[s] = static_cast<uint8_t>(row[s] + row[s - colors]);
+        for (int64_t s = colors; s < samples; ++s)
+            row[s] = static_cast<uint8_t>(row[s] + row[s - colors]);
         return;
     }
     if (bpc == 16) {
@@ -110,7 +124,8 @@ void CRowPredictor::undoTiffRow() {
         const int shift = static_cast<int>(8 - bpc - bit % 8);
         row[bit / 8] = static_cast<uint8_t>((row[bit / 8] & ~(mask << shift)) | ((v & mask) << shift));
     };
-    for (int64_t s = colors; s < samples; ++s) set(s, get(s) + get(s - colors));
+    for (int64_t s = colors; s < samples; ++s)
+        set(s, get(s) + get(s - colors));
 }
 
 }  // namespace quillon

@@ -10,7 +10,7 @@ class CPdfStream;
 
 // Undoes a PNG (10-15) or TIFF (2) row predictor over the raw bytes of a Flate stream, row by row.
 class CRowPredictor {
-public:
+  public:
     struct Params {
         int predictor = 1;
         int columns = 1;
@@ -24,7 +24,7 @@ public:
     int getChar();
     int peekChar();
 
-private:
+  private:
     CRowPredictor(CPdfStream& source, const Params& params, int pixBytes, int64_t lineSize);
     bool refill();
     void undoPngRow(int method);

@@ -9,7 +9,7 @@ namespace quillon {
 // A counted window over another stream: at most `limit` bytes (or all, when unlimited). It reads
 // the parts of a decoded object stream one after another.
 class CWindowStream : public CPdfStream {
-public:
+  public:
     CWindowStream(std::shared_ptr<CPdfStream> source, bool limited, int64_t limit)
         : source_(std::move(source)), limited_(limited), remaining_(limit < 0 ? 0 : limit) {}
 
@@ -35,7 +35,7 @@ public:
         }
     }
 
-private:
+  private:
     std::shared_ptr<CPdfStream> source_;
     bool limited_;
     int64_t remaining_;

@@ -24,12 +24,12 @@ constexpr int64_t kTailBytes = 1023;
 // Counts nested object reads, so that references that lead back into themselves (a Length that is
 // its own stream, an object stream stored in itself) end instead of recursing without bound.
 class ReadDepthGuard {
-public:
+  public:
     explicit ReadDepthGuard(int& depth) : depth_(depth) { ++depth_; }
     ~ReadDepthGuard() { --depth_; }
     bool exceeded() const { return depth_ > limits::kMaxReadDepth; }
 
-private:
+  private:
     int& depth_;
 };
 
@@ -48,7 +48,8 @@ void CXrefTable::open(std::shared_ptr<CFileStream> file) {
     // Newest section first; a Prev that leads back to a section already read ends the chain.
     std::set<int64_t> visited;
     std::optional<int64_t> offset = startxref_;
-    while (offset && visited.insert(*offset).second) offset = readSection(*offset);
+    while (offset && visited.insert(*offset).second)
+        offset = readSection(*offset);
 
     readTrailerReferences();
 }
@@ -60,7 +61,8 @@ int64_t CXrefTable::findStartxref() const {
     size_t at = tail.rfind(kStartxref);
     if (at == std::string::npos) return 0;
     size_t i = at + kStartxref.size();
-    while (i < tail.size() && isPdfWhitespace(static_cast<uint8_t>(tail[i]))) ++i;
+    while (i < tail.size() && isPdfWhitespace(static_cast<uint8_t>(tail[i])))
+        ++i;
     int64_t value = 0;
     for (; i < tail.size() && tail[i] >= '0' && tail[i] <= '9'; ++i) {
         value = value * 10 + (tail[i] - '0');
@@ -75,7 +77,8 @@ std::unique_ptr<CPdfParser> CXrefTable::parserAt(int64_t offset, CXrefTable* own
 }
 
 std::optional<int64_t> CXrefTable::readSection(int64_t offset) {
-    if (offset < 0 || startOffset() + offset >= file_->file()->size()) throw CPdfException("Couldn't parse an xref");
+    if (offset < 0 || startOffset() + offset >= file_->file()->size())
+        throw CPdfException("Couldn't parse an xref");
     // Nothing in a section can be resolved through references: the parser has no table.
     auto parser = parserAt(offset, nullptr);
     CPdfObject first = parser->nextObject();
@@ -104,7 +107,8 @@ std::optional<int64_t> CXrefTable::readTable(CPdfParser& parser) {
             CPdfObject offset = parser.nextObject();
             CPdfObject gen = parser.nextObject();
             CPdfObject kind = parser.nextObject();
-            if (!offset.isInt() || !gen.isInt() || !(kind.isCmd("n") || kind.isCmd("f"))) throw CPdfException(kBad);
+            if (!offset.isInt() || !gen.isInt() || !(kind.isCmd("n") || kind.isCmd("f")))
+                throw CPdfException(kBad);
             XrefEntry& e = entries_[from + i];
             if (!e.isUnset()) continue;  // a newer section already defined it
             e.offset = offset.getInt();
@@ -182,7 +186,8 @@ std::optional<int64_t> CXrefTable::readStream(CPdfParser& parser, bool asHybridP
         int64_t total = 0;
         for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
             CPdfObject first = pairs.at(i), count = pairs.at(i + 1);
-            if (!first.isInt() || !count.isInt()) throw CPdfException("Index item of xref Stream is wrong type");
+            if (!first.isInt() || !count.isInt())
+                throw CPdfException("Index item of xref Stream is wrong type");
             if (first.getInt() < 0 || count.getInt() < 0) throw CPdfException(kBad);
             total += count.getInt();
             if (total > limits::kMaxObjectCount) throw CPdfException(kBad);
@@ -200,7 +205,8 @@ std::optional<int64_t> CXrefTable::readStream(CPdfParser& parser, bool asHybridP
     return std::nullopt;
 }
 
-void CXrefTable::readStreamSubsection(CPdfStream& stream, const int64_t widths[3], int64_t first, int64_t count) {
+void CXrefTable::readStreamSubsection(CPdfStream& stream, const int64_t widths[3], int64_t first,
+                                      int64_t count) {
     grow(first + count, "Couldn't parse an xref stream");
     for (int64_t n = first; n < first + count; ++n) {
         uint64_t fields[3];
@@ -247,19 +253,23 @@ void CXrefTable::readTrailerReferences() {
 
 namespace {
 
-bool isDigitByte(char c) { return c >= '0' && c <= '9'; }
+bool isDigitByte(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // True when `text` at `pos` holds the header "num gen obj" (whitespace runs between the parts).
 bool headerAt(std::string_view text, size_t pos, int32_t num, int32_t gen) {
     auto number = [&](int64_t expected) {
         if (pos >= text.size() || !isDigitByte(text[pos])) return false;
         int64_t value = 0;
-        while (pos < text.size() && isDigitByte(text[pos]) && value <= INT32_MAX) value = value * 10 + (text[pos++] - '0');
+        while (pos < text.size() && isDigitByte(text[pos]) && value <= INT32_MAX)
+            value = value * 10 + (text[pos++] - '0');
         return value == expected;
     };
     auto spaces = [&] {
         size_t start = pos;
-        while (pos < text.size() && isPdfWhitespace(static_cast<uint8_t>(text[pos]))) ++pos;
+        while (pos < text.size() && isPdfWhitespace(static_cast<uint8_t>(text[pos])))
+            ++pos;
         return pos > start;
     };
     if (!number(num) || !spaces() || !number(gen) || !spaces()) return false;
@@ -274,7 +284,8 @@ std::shared_ptr<const Entry> cachedStream(std::vector<std::shared_ptr<const Entr
                                           int32_t streamNum, Build build) {
     for (size_t i = 0; i < cache.size(); ++i) {
         if (cache[i]->streamNum != streamNum) continue;
-        std::rotate(cache.begin(), cache.begin() + static_cast<std::ptrdiff_t>(i), cache.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        std::rotate(cache.begin(), cache.begin() + static_cast<std::ptrdiff_t>(i),
+                    cache.begin() + static_cast<std::ptrdiff_t>(i) + 1);
         return cache.front();
     }
     std::shared_ptr<const Entry> built = build();
@@ -292,16 +303,18 @@ std::optional<int64_t> CXrefTable::locateObject(int32_t num) {
     const int64_t at = startOffset() + e.offset;
     if (e.offset >= 0 && at < static_cast<int64_t>(text.size())) {
         int64_t p = at;
-        while (p < static_cast<int64_t>(text.size()) && isPdfWhitespace(static_cast<uint8_t>(text[p]))) ++p;
+        while (p < static_cast<int64_t>(text.size()) && isPdfWhitespace(static_cast<uint8_t>(text[p])))
+            ++p;
         if (headerAt(text, static_cast<size_t>(p), num, e.generation)) return p;
     }
     // The nearest "num gen obj" that starts a token, within the search radius.
     const std::string pattern = std::to_string(num) + " " + std::to_string(e.generation) + " obj";
     const int64_t from = std::max<int64_t>(0, at - kHeaderSearchRadius);
-    const int64_t to = std::min<int64_t>(static_cast<int64_t>(text.size()), at + kHeaderSearchRadius + static_cast<int64_t>(pattern.size()));
+    const int64_t to = std::min<int64_t>(static_cast<int64_t>(text.size()),
+                                         at + kHeaderSearchRadius + static_cast<int64_t>(pattern.size()));
     std::optional<int64_t> best;
-    for (size_t hit = from < to ? text.substr(0, to).find(pattern, from) : std::string_view::npos; hit != std::string_view::npos;
-         hit = text.substr(0, to).find(pattern, hit + 1)) {
+    for (size_t hit = from < to ? text.substr(0, to).find(pattern, from) : std::string_view::npos;
+         hit != std::string_view::npos; hit = text.substr(0, to).find(pattern, hit + 1)) {
         if (hit > 0 && isPdfRegular(static_cast<uint8_t>(text[hit - 1]))) continue;
         if (!headerAt(text, hit, num, e.generation)) continue;
         const int64_t h = static_cast<int64_t>(hit);
@@ -314,8 +327,10 @@ std::optional<int64_t> CXrefTable::locateObject(int32_t num) {
 CPdfObject CXrefTable::readObject(int32_t num, int32_t gen) {
     if (num < 0 || num >= size()) throw CPdfException("Corrupted PDF file");
     ReadDepthGuard guard(readDepth_);
-    if (readDepth_ == 1) nestedReads_ = 0;
-    else if (++nestedReads_ > limits::kMaxNestedReads) return CPdfObject::makeNull();
+    if (readDepth_ == 1)
+        nestedReads_ = 0;
+    else if (++nestedReads_ > limits::kMaxNestedReads)
+        return CPdfObject::makeNull();
     if (guard.exceeded()) return CPdfObject::makeNull();
     return readObjectUnguarded(num, gen);
 }
@@ -335,7 +350,8 @@ CPdfObject CXrefTable::readObjectUnguarded(int32_t num, int32_t gen) {
     }
     if (e.type == 2) {
         if (e.offset == num) return CPdfObject::makeNull();  // an object stream cannot hold itself
-        auto cache = cachedStream(objStmCache_, limits::kObjStmCacheSlots, e.offset, [&] { return buildObjStmCache(e.offset); });
+        auto cache = cachedStream(objStmCache_, limits::kObjStmCacheSlots, e.offset,
+                                  [&] { return buildObjStmCache(e.offset); });
         return cache->get(e.generation, num);
     }
     return CPdfObject::makeNull();
@@ -346,7 +362,8 @@ CPdfObject CXrefTable::readObjectUnguarded(int32_t num, int32_t gen) {
 std::shared_ptr<const CObjStmCache> CXrefTable::buildObjStmCache(int32_t streamNum) {
     auto cache = std::make_shared<CObjStmCache>();
     cache->streamNum = streamNum;
-    auto raw = cachedStream(rawObjStmCache_, limits::kRawObjStmCacheSlots, streamNum, [&] { return buildRawObjStm(streamNum); });
+    auto raw = cachedStream(rawObjStmCache_, limits::kRawObjStmCacheSlots, streamNum,
+                            [&] { return buildRawObjStm(streamNum); });
     trimRawObjStmCache();
     if (!raw->bytes) return cache;
     const int64_t length = raw->bytes->size();
@@ -355,9 +372,10 @@ std::shared_ptr<const CObjStmCache> CXrefTable::buildObjStmCache(int32_t streamN
     for (size_t i = 0; i < raw->numbers.size(); ++i) {
         const int64_t begin = std::clamp<int64_t>(int64_t{raw->first} + raw->offsets[i], 0, length);
         const bool last = i + 1 == raw->numbers.size();
-        const int64_t end = last ? length : std::clamp<int64_t>(int64_t{raw->first} + raw->offsets[i + 1], begin, length);
-        auto region = std::make_shared<CFileStream>(raw->bytes, begin, last ? CFileStream::kToEnd : end - begin,
-                                                    CPdfObject::makeNull());
+        const int64_t end =
+            last ? length : std::clamp<int64_t>(int64_t{raw->first} + raw->offsets[i + 1], begin, length);
+        auto region = std::make_shared<CFileStream>(
+            raw->bytes, begin, last ? CFileStream::kToEnd : end - begin, CPdfObject::makeNull());
         CPdfParser parser(this, std::move(region));
         objects.push_back(parser.nextObject());
     }
@@ -372,7 +390,8 @@ std::optional<std::string_view> CXrefTable::rawCompressedText(int32_t num, int32
     if (gen != 0) return std::nullopt;
     const XrefEntry& e = entries_[num];
     if (e.type != 2 || e.offset == num) return std::nullopt;
-    auto raw = cachedStream(rawObjStmCache_, limits::kRawObjStmCacheSlots, e.offset, [&] { return buildRawObjStm(e.offset); });
+    auto raw = cachedStream(rawObjStmCache_, limits::kRawObjStmCacheSlots, e.offset,
+                            [&] { return buildRawObjStm(e.offset); });
     trimRawObjStmCache();
     return raw->objectText(e.generation, num);
 }

@@ -22,7 +22,7 @@ class CPdfParser;
 // (classic tables and cross-reference streams), the newest trailer, and object lookup by number,
 // plain or out of an object stream. Damaged structure is refused, never reconstructed.
 class CXrefTable {
-public:
+  public:
     CXrefTable() = default;
     ~CXrefTable();
     CXrefTable(const CXrefTable&) = delete;
@@ -55,7 +55,7 @@ public:
     int64_t startxrefOffset() const { return startxref_; }
     const std::shared_ptr<const CFileData>& fileData() const { return file_->file(); }
 
-private:
+  private:
     int64_t findStartxref() const;
     std::optional<int64_t> readSection(int64_t offset);
     std::optional<int64_t> readTable(CPdfParser& parser);

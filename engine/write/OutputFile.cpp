@@ -71,7 +71,9 @@ COutputFile::COutputFile(std::string target) : target_(std::move(target)), buffe
     ::fchmod(fd_, 0666 & ~currentUmask());
 }
 
-COutputFile::~COutputFile() { discard(); }
+COutputFile::~COutputFile() {
+    discard();
+}
 
 void COutputFile::write(std::string_view bytes) {
     position_ += static_cast<int64_t>(bytes.size());

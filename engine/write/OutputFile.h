@@ -14,7 +14,7 @@ namespace quillon {
 // ignores SIGXFSZ from the first output file on, unless it handles that signal itself), an error
 // reported only when the file is closed.
 class COutputFile {
-public:
+  public:
     // Throws CPdfException when the temporary file cannot be created.
     explicit COutputFile(std::string target);
     ~COutputFile();
@@ -34,7 +34,7 @@ public:
 
     const std::string& target() const { return target_; }
 
-private:
+  private:
     void flush();
 
     std::string target_;

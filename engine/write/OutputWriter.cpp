@@ -27,7 +27,9 @@ void COutputWriter::copyPrefix() {
         std::string_view rest = file.slice(header, file.size());
         size_t eol = rest.find_first_of("\r\n");
         size_t end = eol == std::string_view::npos ? rest.size() : eol + 1;
-        if (eol != std::string_view::npos && rest[eol] == '\r' && eol + 1 < rest.size() && rest[eol + 1] == '\n') ++end;
+        if (eol != std::string_view::npos && rest[eol] == '\r' && eol + 1 < rest.size() &&
+            rest[eol + 1] == '\n')
+            ++end;
         prefix = rest.substr(0, end);
     }
     out_.write(prefix);
@@ -51,7 +53,8 @@ void COutputWriter::copyObject(int32_t num, std::string_view text) {
 }
 
 void COutputWriter::clearWrittenMarks() {
-    for (Entry& e : entries_) e.written = false;
+    for (Entry& e : entries_)
+        e.written = false;
 }
 
 void COutputWriter::markFree(int32_t num) {
@@ -69,8 +72,9 @@ void COutputWriter::writeXrefSection() {
     for (size_t n = 1; n < entries_.size(); ++n) {
         const Entry& e = entries_[n];
         if (e.offset > kMaxOffset) throw CPdfException("Output file too large");
-        std::snprintf(line, sizeof line, "%010lld %05d %c \r", static_cast<long long>(e.written ? e.offset : 0),
-                      e.written ? e.generation : 0, e.written ? 'n' : 'f');
+        std::snprintf(line, sizeof line, "%010lld %05d %c \r",
+                      static_cast<long long>(e.written ? e.offset : 0), e.written ? e.generation : 0,
+                      e.written ? 'n' : 'f');
         table.append(line, 20);
     }
     out_.write(table);

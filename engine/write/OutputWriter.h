@@ -14,7 +14,7 @@ class CXrefTable;
 // copied from the input, objects copied or written anew, one classic cross-reference table covering
 // every number, and the trailer.
 class COutputWriter {
-public:
+  public:
     struct Entry {
         int64_t offset = 0;
         int32_t generation = 0;
@@ -42,11 +42,13 @@ public:
     // are no longer referenced).
     void markFree(int32_t num);
 
-    bool isWritten(int32_t num) const { return num >= 0 && static_cast<size_t>(num) < entries_.size() && entries_[num].written; }
+    bool isWritten(int32_t num) const {
+        return num >= 0 && static_cast<size_t>(num) < entries_.size() && entries_[num].written;
+    }
     const std::vector<Entry>& entries() const { return entries_; }
     COutputFile& out() { return out_; }
 
-private:
+  private:
     COutputFile& out_;
     CXrefTable& xref_;
     std::vector<Entry> entries_;

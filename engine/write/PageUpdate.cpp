@@ -29,7 +29,9 @@ constexpr std::string_view kFont = "/Font";
 constexpr std::string_view kDictOpen = "<<";
 constexpr std::string_view kObj = "obj";
 
-std::string refText(int32_t num) { return std::to_string(num) + " 0 R"; }
+std::string refText(int32_t num) {
+    return std::to_string(num) + " 0 R";
+}
 
 // Inserts `piece` just after the first "<<" of an object's text (the opening of its dictionary).
 void insertAfterDictOpen(std::string& text, const std::string& piece) {
@@ -38,7 +40,9 @@ void insertAfterDictOpen(std::string& text, const std::string& piece) {
 }
 
 // The position of `key` among the page dictionary's own keys (the object's first dictionary).
-size_t pageKey(const std::string& text, std::string_view key) { return rs::findDictKey(text, rs::find(text, kDictOpen), key); }
+size_t pageKey(const std::string& text, std::string_view key) {
+    return rs::findDictKey(text, rs::find(text, kDictOpen), key);
+}
 
 // Gives the page's `key` the value `value` where the parsed page has none: a key written with the value
 // null is replaced where it stands (a second key would override the first in other readers); an
@@ -105,10 +109,12 @@ CPdfObject resourcesWithFont(const CPdfDict& resources, const std::string& fontR
     fonts.getDict()->insert(fontResource, CPdfObject::makeRef(fontNum, 0));
     CPdfObject oldFonts = resources.get("Font");
     if (oldFonts.isDict())
-        for (const auto& [key, value] : *oldFonts.getDict()) fonts.getDict()->insert(key, value);
+        for (const auto& [key, value] : *oldFonts.getDict())
+            fonts.getDict()->insert(key, value);
     CPdfObject copy = CPdfObject::makeDict(table);
     copy.getDict()->insert("Font", fonts);
-    for (const auto& [key, value] : resources) copy.getDict()->insert(key, value);
+    for (const auto& [key, value] : resources)
+        copy.getDict()->insert(key, value);
     return copy;
 }
 
@@ -252,14 +258,18 @@ void CPageUpdater::updateStampPage(int32_t pageNum, std::string text, const CPag
     } else if (resources.isRef()) {
         CPdfObject resolved = dict.get("Resources");
         CPdfObject font = resolved.isDict() ? entryOf(*resolved.getDict(), "Font") : CPdfObject::makeNull();
-        if (font.isRef()) reemit(font.getRefNum(), [&](std::string& t) { insertAfterDictOpen(t, fontEntry); });
+        if (font.isRef())
+            reemit(font.getRefNum(), [&](std::string& t) { insertAfterDictOpen(t, fontEntry); });
         reemit(resources.getRefNum(), [&](std::string& t) {
-            if (font.isNull()) putDictKey(t, rs::find(t, kDictOpen), kFont, fontDictValue);
-            else if (font.isDict()) insertInDictOfKey(t, kFont, rs::find(t, kDictOpen), fontEntry);
+            if (font.isNull())
+                putDictKey(t, rs::find(t, kDictOpen), kFont, fontDictValue);
+            else if (font.isDict())
+                insertInDictOfKey(t, kFont, rs::find(t, kDictOpen), fontEntry);
         });
     } else if (!page.ownResources && page.resources.isDict()) {
         // Inherited resources: the page gets its own copy, so it keeps all it had, plus the font.
-        CPdfObject copy = resourcesWithFont(*page.resources.getDict(), stamp.fontResource, stamp.fontNum, &xref_);
+        CPdfObject copy =
+            resourcesWithFont(*page.resources.getDict(), stamp.fontResource, stamp.fontNum, &xref_);
         putPageKey(text, kResources, serializePdfValue(copy));
     } else if (resources.isNull() && !dict.getRaw("Resources").isNull()) {
         // Resources that refer to no object: the page gets resources holding the stamp font.
@@ -284,7 +294,8 @@ void CPageUpdater::addLinksToPage(int32_t pageNum, std::string text, const std::
     CPdfObject parsed = parsedObject(pageNum);
     if (!parsed.isDict()) throw CPdfException("PDF file was damaged");
     std::string refs;
-    for (int32_t n : links) refs += refText(n) + " ";
+    for (int32_t n : links)
+        refs += refText(n) + " ";
     if (!links.empty()) {
         CPdfObject annots = entryOf(*parsed.getDict(), "Annots");
         if (annots.isArray())
@@ -297,7 +308,8 @@ void CPageUpdater::addLinksToPage(int32_t pageNum, std::string text, const std::
     writer_.copyObject(pageNum, text);
 }
 
-std::vector<int32_t> CPageUpdater::removeLinksFromPage(int32_t pageNum, std::string text, const LinkRemoval& removal) {
+std::vector<int32_t> CPageUpdater::removeLinksFromPage(int32_t pageNum, std::string text,
+                                                       const LinkRemoval& removal) {
     std::vector<int32_t> removed;
     CPdfObject parsed = parsedObject(pageNum);
     if (!parsed.isDict()) throw CPdfException("PDF file was damaged");
@@ -350,9 +362,8 @@ std::string CPageUpdater::keptAnnotsArray(const CPdfArray& annots, const LinkRem
     std::string kept = " [ ";
     for (size_t i = 0; i < annots.size(); ++i) {
         CPdfObject raw = annots.atRaw(i);
-        CPdfObject annot = raw.isRef() && raw.getRefNum() >= 0 && raw.getRefNum() < xref_.size()
-                               ? raw.resolve(&xref_)
-                               : raw;
+        CPdfObject annot =
+            raw.isRef() && raw.getRefNum() >= 0 && raw.getRefNum() < xref_.size() ? raw.resolve(&xref_) : raw;
         const int32_t num = raw.isRef() ? raw.getRefNum() : 0;
         if (annot.isDict() && isRemovedLink(*annot.getDict(), num, removal)) {
             if (num > 0) removed.push_back(num);

@@ -46,12 +46,13 @@ struct LinkRemoval {
 // part of the page as it was, never a broken page. Objects the page refers to (a contents array, a
 // resources or font dictionary, an annotation array) are edited the same way and written again.
 class CPageUpdater {
-public:
+  public:
     CPageUpdater(COutputWriter& writer, CXrefTable& xref) : writer_(writer), xref_(xref) {}
 
     // The adding mode: the stamp's content stream, font and link. A page whose Resources are
     // inherited gets its own copy of them with the stamp font added.
-    void updateStampPage(int32_t pageNum, std::string text, const CPageRecord& page, const StampPageObjects& stamp);
+    void updateStampPage(int32_t pageNum, std::string text, const CPageRecord& page,
+                         const StampPageObjects& stamp);
     // The create mode: the page's new link annotations, in order.
     void addLinksToPage(int32_t pageNum, std::string text, const std::vector<int32_t>& annots);
     // The remove mode. Returns the numbers of the link annotation objects taken off, which are not to
@@ -66,7 +67,7 @@ public:
                                 std::vector<int32_t>& removed,
                                 const std::vector<std::string>& rawElements = {});
 
-private:
+  private:
     // True when `value` is a reference to no object (a number outside the table, a free entry, an
     // object that cannot be read). Such a reference reads as null, as a direct null does.
     bool isDanglingRef(const CPdfObject& value);

@@ -11,7 +11,8 @@ namespace {
 
 std::string realText(double value) {
     std::string s = pdfReal(value);
-    while (!s.empty() && s.back() == '0') s.pop_back();
+    while (!s.empty() && s.back() == '0')
+        s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();
     return s == "-0" ? "0" : s;
 }
@@ -22,9 +23,15 @@ void write(const CPdfObject& value, std::string& out, int depth) {
         return;
     }
     switch (value.kind()) {
-        case PdfKind::Bool: out += value.getBool() ? "true" : "false"; break;
-        case PdfKind::Int: out += std::to_string(value.getInt()); break;
-        case PdfKind::Real: out += realText(value.getReal()); break;
+        case PdfKind::Bool:
+            out += value.getBool() ? "true" : "false";
+            break;
+        case PdfKind::Int:
+            out += std::to_string(value.getInt());
+            break;
+        case PdfKind::Real:
+            out += realText(value.getReal());
+            break;
         case PdfKind::String: {
             static const char* kHex = "0123456789ABCDEF";
             out += '<';
@@ -35,7 +42,9 @@ void write(const CPdfObject& value, std::string& out, int depth) {
             out += '>';
             break;
         }
-        case PdfKind::Name: out += "/" + pdfName(value.getText()); break;
+        case PdfKind::Name:
+            out += "/" + pdfName(value.getText());
+            break;
         case PdfKind::Ref:
             out += std::to_string(value.getRefNum()) + " " + std::to_string(value.getRefGen()) + " R";
             break;
@@ -57,7 +66,9 @@ void write(const CPdfObject& value, std::string& out, int depth) {
             }
             out += " >>";
             break;
-        default: out += "null"; break;  // streams and parser states cannot stand inside another value
+        default:
+            out += "null";
+            break;  // streams and parser states cannot stand inside another value
     }
 }
 

@@ -8,9 +8,15 @@ namespace {
 
 constexpr int kMaxDepth = 256;
 
-bool regular(char c) { return isPdfRegular(static_cast<unsigned char>(c)); }
-bool space(char c) { return isPdfWhitespace(static_cast<unsigned char>(c)); }
-bool digit(char c) { return c >= '0' && c <= '9'; }
+bool regular(char c) {
+    return isPdfRegular(static_cast<unsigned char>(c));
+}
+bool space(char c) {
+    return isPdfWhitespace(static_cast<unsigned char>(c));
+}
+bool digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 size_t skipLiteralString(std::string_view text, size_t i) {  // i: just past "("
     int depth = 1;
@@ -50,11 +56,13 @@ size_t skipToken(std::string_view text, size_t i) {
     }
     if (c == '/') {
         ++i;
-        while (i < text.size() && regular(text[i])) ++i;
+        while (i < text.size() && regular(text[i]))
+            ++i;
         return i;
     }
     if (!regular(c)) return i + 1;  // a stray delimiter counts as one byte
-    while (i < text.size() && regular(text[i])) ++i;
+    while (i < text.size() && regular(text[i]))
+        ++i;
     return i;
 }
 
@@ -81,7 +89,8 @@ size_t skipSpace(std::string_view text, size_t i) {
         if (space(text[i])) {
             ++i;
         } else if (text[i] == '%') {
-            while (i < text.size() && text[i] != '\r' && text[i] != '\n') ++i;
+            while (i < text.size() && text[i] != '\r' && text[i] != '\n')
+                ++i;
         } else {
             break;
         }
@@ -93,7 +102,9 @@ size_t find(std::string_view text, std::string_view pattern, size_t from) {
     return from > text.size() ? npos : text.find(pattern, from);
 }
 
-size_t skipValue(std::string_view text, size_t start) { return skipValueAt(text, start, 0); }
+size_t skipValue(std::string_view text, size_t start) {
+    return skipValueAt(text, start, 0);
+}
 
 size_t findDictKey(std::string_view text, size_t open, std::string_view key) {
     if (open >= text.size() || text.compare(open, 2, "<<") != 0) return npos;

@@ -48,7 +48,8 @@ TEST_P(StampCorpusTest, AddModeStampsEveryPageUnderItsLink) {
     const RunResult job = quillon({"--mode", "add", "--text", kStamp, "--link", kTarget, input_, output});
     ASSERT_EQ(job.exitCode, 0) << job.err;
     testsupport::expectQpdfAcceptsAsInput(input_, output);
-    if (run({"pdfinfo", input_}).exitCode != 0) GTEST_SKIP() << "poppler cannot read the input; qpdf's check is all";
+    if (run({"pdfinfo", input_}).exitCode != 0)
+        GTEST_SKIP() << "poppler cannot read the input; qpdf's check is all";
 
     const std::vector<PageInfo> pages = pageInfo(output);
     const std::vector<std::vector<Word>> words = pageWords(output);
@@ -68,8 +69,10 @@ TEST_P(StampCorpusTest, AddModeStampsEveryPageUnderItsLink) {
         if (!stamp) {
             // poppler stops drawing a page at an operator error in its own content (a Tf short of
             // operands); mutool reads on, and must find the stamp drawn after that content.
-            const RunResult mu = run({"mutool", "draw", "-q", "-F", "txt", "-o", "-", output, std::to_string(page)});
-            EXPECT_NE(mu.out.find(kStamp), std::string::npos) << "neither pdftotext nor mutool finds the stamp";
+            const RunResult mu =
+                run({"mutool", "draw", "-q", "-F", "txt", "-o", "-", output, std::to_string(page)});
+            EXPECT_NE(mu.out.find(kStamp), std::string::npos)
+                << "neither pdftotext nor mutool finds the stamp";
             continue;
         }
         // pdftotext places words from the media box's top left corner.

@@ -251,7 +251,8 @@ TEST(StampPageLayoutTest, TextWithoutADictionaryIsWrittenAsItCame) {
 // A page whose content leaves a transformation in effect (here: mirrored and moved up) is drawn
 // between "q" and "Q", so the stamp after it stands where it was placed, right way round.
 TEST(StampPageLayoutTest, PageContentIsIsolatedFromTheStamp) {
-    const std::string page = "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /MediaBox [0 0 300 200] " + kFonts + " >>";
+    const std::string page =
+        "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /MediaBox [0 0 300 200] " + kFonts + " >>";
     std::map<int, std::string> objects = caseObjects(page, {});
     objects[4] = streamBody("1 0 0 -1 0 200 cm BT /F1 12 Tf 20 150 Td (Original page) Tj ET");
     EditRun run(buildPdf(objects, "/Root 1 0 R /Info 8 0 R"));
@@ -262,8 +263,11 @@ TEST(StampPageLayoutTest, PageContentIsIsolatedFromTheStamp) {
     run.updater().updateStampPage(3, run.rawText(3), run.pageRecord(3), stamp);
     const std::string path = run.finish();
 
-    EXPECT_EQ(run.object(3), objectText(3, "<</Annots [ 10 0 R ] /Type /Page /Parent 2 0 R /Contents [12 0 R 4 0 R "
-                                           "13 0 R 9 0 R ] /MediaBox [0 0 300 200] " + kFontsStamped + " >>"));
+    EXPECT_EQ(run.object(3),
+              objectText(3,
+                         "<</Annots [ 10 0 R ] /Type /Page /Parent 2 0 R /Contents [12 0 R 4 0 R "
+                         "13 0 R 9 0 R ] /MediaBox [0 0 300 200] " +
+                             kFontsStamped + " >>"));
     std::string report;
     EXPECT_TRUE(qpdfAccepts(path, &report)) << report;
     // The stamp is drawn at y = 10 from the bottom: pdftotext's yMax (from the top) is near 190.

@@ -137,7 +137,8 @@ class HostileVariants : public testing::TestWithParam<Source> {
   protected:
     void SetUp() override {
         if (GetParam().fromCorpus && corpusFile(GetParam().name).empty())
-            GTEST_SKIP() << "the corpus file " << GetParam().name << " is not on this machine (" QUILLON_CORPUS_DIR ")";
+            GTEST_SKIP() << "the corpus file " << GetParam().name
+                         << " is not on this machine (" QUILLON_CORPUS_DIR ")";
     }
     std::string bytes() const {
         return GetParam().fromCorpus ? corpusFile(GetParam().name) : syntheticFile(GetParam().name);
