@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,12 +39,29 @@ JobSettings removeJob() {
     return s;
 }
 
+// `text` with every run of digits right after `prefix` replaced by "#". (Not std::regex: GCC 12
+// reports a false maybe-uninitialized inside it in the sanitizer build.)
+std::string maskNumbersAfter(const std::string& text, const std::string& prefix) {
+    std::string out;
+    size_t from = 0;
+    for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, from)) {
+        size_t end = at + prefix.size();
+        size_t digits = end;
+        while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
+            ++digits;
+        out.append(text, from, end - from);
+        if (digits > end) out += '#';
+        from = digits;
+    }
+    out.append(text, from, std::string::npos);
+    return out;
+}
+
 // The stamp font's resource name is drawn at random per job: the name, the lengths that depend on it
 // and the cross-reference table are set aside before outputs are compared.
 std::string comparable(const std::string& output) {
     std::string text = output.substr(0, output.rfind("xref\n0 "));
-    text = std::regex_replace(text, std::regex("/F[0-9]+"), "/F#");
-    return std::regex_replace(text, std::regex("/Length [0-9]+"), "/Length #");
+    return maskNumbersAfter(maskNumbersAfter(text, "/F"), "/Length ");
 }
 
 struct JobRun {
