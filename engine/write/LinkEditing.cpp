@@ -47,7 +47,7 @@ struct PageLink {
     std::string uri;     // the action's URI string (empty when it has none)
     int32_t uriHolder = 0;
     bool launch = false;
-    std::string file;  // the file specification's UF string
+    std::string file;  // the filespec's UF string
     bool hasFile = false;
     int32_t fileHolder = 0;
 };

@@ -36,11 +36,11 @@ class LinkEditor {
   public:
     explicit LinkEditor(CXrefTable& xref) : xref_(xref) {}
 
-    // "Change link on existing text", for page object `pageNum`: a URI, or a file specification's
+    // "Change link on existing text", for page object `pageNum`: a URI, or a filespec's
     // UF, equal to `link` ignoring case becomes `newLink`; with a text, the URI of every link listed
     // over it becomes `newLink` too.
     void planChangeLinks(int32_t pageNum, const LinkChangeRequest& request);
-    // "Change link or part of to new part of link": in every URI, and every file specification's UF,
+    // "Change link or part of to new part of link": in every URI, and every filespec's UF,
     // that contains `link`, its first occurrence becomes `newLink`.
     void planChangeLinkParts(int32_t pageNum, const LinkChangeRequest& request);
 

@@ -1,4 +1,4 @@
-// Existing links: collectLinks over URI, launch and file-specification links with direct and
+// Existing links: collectLinks over URI, launch and filespec links with direct and
 // indirect actions; replaceTarget on string tokens of every shape; the change and changepart plans
 // on each shape, every object holding targets edited once, every other byte kept.
 #include <gtest/gtest.h>
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ReplaceCase>& info) { return std::string(info.param.name); });
 
 // Page 3: a URI link with a direct action (5), a link whose action is object 9 (6), a launch link
-// whose file specification is object 10 (7), a launch link with a file name only (8), a text
+// whose filespec is object 10 (7), a launch link with a file name only (8), a text
 // annotation (11), a link written inside the array with its URI in the page itself.
 std::string linkedPdf() {
     const std::string content = "BT ET";

@@ -17,7 +17,7 @@ std::span<const GlyphListEntry> adobeGlyphList();
 // The ITC Zapf Dingbats glyph list (a1, a2, ...), sorted byte-wise by name (generated data).
 std::span<const GlyphListEntry> zapfDingbatsGlyphList();
 
-// The characters a glyph name stands for, by the rules of the Adobe Glyph List specification: the
+// The characters a glyph name stands for, by the Adobe Glyph List rules: the
 // part from the first "." on is dropped; the rest is split at "_" into components (f_f_i is three
 // characters); each component is looked up in the glyph list (in the Zapf Dingbats list first when
 // `zapfDingbats`), else read as uniXXXX[XXXX...] (upper-case hex, groups of four, no surrogates) or
