@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/pdf/CMapTokenReader.h"
+#include "engine/pdf/CharClass.h"
 
 namespace quillon {
 
@@ -15,10 +16,7 @@ constexpr size_t kTokenRoom = 256;
 constexpr size_t kMaxUnicodeUnits = 8;
 
 int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
+    return pdfHexValue(static_cast<unsigned char>(c));
 }
 
 // The hex digits of a token written <...>, or nothing when it is not one or holds a non-digit.
