@@ -8,23 +8,35 @@
 
 namespace quillon {
 
-// The bytes of one input file, read once. Every stream, search and raw copy of a document reads from
-// this one copy, so no search costs a system call per byte and the input file is never touched again.
+// The bytes of one input file, mapped (or read) once. Every stream, search and raw copy of a document
+// reads from this one view, so no search costs a system call per byte and the input file is never
+// touched again. A mapped file costs page cache, not heap: a 1 GB input does not need 1 GB of memory.
 class CFileData {
   public:
-    // Reads the whole file; nothing when it cannot be opened or read.
+    // Maps the whole file read-only (reads it when it cannot be mapped); nothing when it cannot be
+    // opened or read, is not a regular file, or its name holds a NUL byte (the system would open the
+    // name cut at the NUL, another file).
     static std::shared_ptr<const CFileData> load(const std::string& path);
     static std::shared_ptr<const CFileData> fromBytes(std::string bytes);
 
-    const uint8_t* data() const { return reinterpret_cast<const uint8_t*>(bytes_.data()); }
-    int64_t size() const { return static_cast<int64_t>(bytes_.size()); }
-    std::string_view view() const { return bytes_; }
+    ~CFileData();
+    CFileData(const CFileData&) = delete;
+    CFileData& operator=(const CFileData&) = delete;
+
+    const uint8_t* data() const { return reinterpret_cast<const uint8_t*>(view_.data()); }
+    int64_t size() const { return static_cast<int64_t>(view_.size()); }
+    std::string_view view() const { return view_; }
     // Bytes [from, to) clamped to the file.
     std::string_view slice(int64_t from, int64_t to) const;
 
   private:
-    explicit CFileData(std::string bytes) : bytes_(std::move(bytes)) {}
-    std::string bytes_;
+    explicit CFileData(std::string bytes) : bytes_(std::move(bytes)), view_(bytes_) {}
+    CFileData(void* mapping, size_t length)
+        : mapping_(mapping), view_(static_cast<const char*>(mapping), length) {}
+
+    std::string bytes_;        // the bytes when read or given
+    void* mapping_ = nullptr;  // the mapping when mapped
+    std::string_view view_;    // whichever of the two holds the file
 };
 
 }  // namespace quillon

@@ -62,7 +62,9 @@ void ignoreFileSizeSignal() {
 COutputFile::COutputFile(std::string target) : target_(std::move(target)), buffer_(kBufferSize) {
     ignoreFileSizeSignal();
     auto [folder, name] = splitPath(target_);
-    if (name.empty()) throw CPdfException("Output file create error");
+    // A NUL byte would cut the name the system sees: the file would be made under another name.
+    if (name.empty() || target_.find('\0') != std::string::npos)
+        throw CPdfException("Output file create error");
     std::string pattern = folder + "/." + name + ".XXXXXX";
     fd_ = ::mkstemp(pattern.data());
     if (fd_ < 0) throw CPdfException("Output file create error");
