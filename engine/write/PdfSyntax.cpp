@@ -51,6 +51,7 @@ std::string pdfName(std::string_view bytes) {
     out.reserve(bytes.size());
     for (char c : bytes) {
         auto byte = static_cast<unsigned char>(c);
+        if (byte == 0) continue;  // a name cannot hold NUL, not even as #00
         if (isNameDelimiterOrSpace(byte)) {
             out += '#';
             out += kHex[byte >> 4];

@@ -15,7 +15,8 @@ namespace quillon {
 std::string pdfLiteralString(std::string_view bytes);
 
 // `bytes` as the characters of a name, without the leading "/": delimiters, white space, "#" and
-// bytes outside 0x21..0x7E become "#" and two hexadecimal digits.
+// bytes outside 0x21..0x7E become "#" and two hexadecimal digits. NUL bytes are left out: PDF allows
+// them in no name, escaped or not.
 std::string pdfName(std::string_view bytes);
 
 // A real with six decimals, as printf's "%f" writes it, but independent of the process's locale.

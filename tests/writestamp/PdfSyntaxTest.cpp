@@ -31,7 +31,7 @@ TEST(PdfName, EscapesDelimitersWhiteSpaceHashAndBytesOutsidePrintableAscii) {
     EXPECT_EQ(pdfName("Times New Roman"), "Times#20New#20Roman");
     EXPECT_EQ(pdfName("a#b"), "a#23b");
     EXPECT_EQ(pdfName("()<>[]{}/%"), "#28#29#3C#3E#5B#5D#7B#7D#2F#25");
-    EXPECT_EQ(pdfName(std::string("\x00\t\n\f\r", 5)), "#00#09#0A#0C#0D");
+    EXPECT_EQ(pdfName(std::string("\x00\t\n\f\r", 5)), "#09#0A#0C#0D");  // no NUL, not even as #00
     EXPECT_EQ(pdfName("\x7F\x80\xE9"), "#7F#80#E9");
     EXPECT_EQ(pdfName("!~"), "!~");
 }
