@@ -15,7 +15,7 @@ CPdfObject CPdfObject::makeBool(bool value) {
     return o;
 }
 
-CPdfObject CPdfObject::makeInt(int32_t value) {
+CPdfObject CPdfObject::makeInt(int64_t value) {
     CPdfObject o;
     o.kind_ = PdfKind::Int;
     o.scalar_.i = value;

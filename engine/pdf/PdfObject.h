@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,7 +44,7 @@ class CPdfObject {
 
     static CPdfObject makeNone() { return CPdfObject(); }
     static CPdfObject makeBool(bool value);
-    static CPdfObject makeInt(int32_t value);
+    static CPdfObject makeInt(int64_t value);
     static CPdfObject makeReal(double value);
     static CPdfObject makeNull();
     static CPdfObject makeError();
@@ -87,9 +88,14 @@ class CPdfObject {
     bool isNone() const { return kind_ == PdfKind::None; }
 
     bool getBool() const { return scalar_.b; }
-    int32_t getInt() const { return scalar_.i; }
+    // Integers are kept whole; getInt gives them saturated to 32 bits, as counts, numbers and sizes
+    // are used, and getInt64 whole, as file offsets and lengths beyond 4 GiB need them.
+    int32_t getInt() const {
+        return static_cast<int32_t>(std::clamp<int64_t>(scalar_.i, INT32_MIN, INT32_MAX));
+    }
+    int64_t getInt64() const { return scalar_.i; }
     double getReal() const { return scalar_.r; }
-    double getNum() const { return isInt() ? scalar_.i : scalar_.r; }
+    double getNum() const { return isInt() ? static_cast<double>(scalar_.i) : scalar_.r; }
     const std::string& getText() const { return text_; }  // string, name or cmd bytes
     int32_t getRefNum() const { return scalar_.ref.num; }
     int32_t getRefGen() const { return scalar_.ref.gen; }
@@ -103,7 +109,7 @@ class CPdfObject {
     PdfKind kind_ = PdfKind::None;
     union Scalar {
         bool b;
-        int32_t i;
+        int64_t i;
         double r;
         struct {
             int32_t num;

@@ -19,23 +19,25 @@ bool isDigit(int c) {
 }
 
 // Integer text as the C library reads it (an optional minus, then digits; a lone minus is 0),
-// saturated to the 32-bit range instead of overflowing.
-int32_t integerFromText(const std::string& text) {
+// saturated to the 64-bit range instead of overflowing, so offsets beyond 4 GiB stay whole.
+int64_t integerFromText(const std::string& text) {
     size_t i = 0;
     bool negative = false;
     if (i < text.size() && text[i] == '-') {
         negative = true;
         ++i;
     }
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
     int64_t value = 0;
     for (; i < text.size() && isDigit(text[i]); ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > int64_t{std::numeric_limits<int32_t>::max()} + 1) break;
+        const int digit = text[i] - '0';
+        if (value > (kMax - digit) / 10) {
+            value = kMax;
+            break;
+        }
+        value = value * 10 + digit;
     }
-    if (negative) value = -value;
-    if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
+    return negative ? -value : value;
 }
 
 // Decimal text read up to the first byte that cannot continue it ("1.2.3" is 1.2), independent of
@@ -350,13 +352,13 @@ CPdfObject CPdfParser::buildStream(const CPdfObject& dict) {
     if (!source) return CPdfObject::makeError();
     const int64_t start = source->tell();
     CPdfObject length = dict.getDict()->get("Length");
-    if (!length.isInt() || length.getInt() < 0) return CPdfObject::makeError();
+    if (!length.isInt() || length.getInt64() < 0) return CPdfObject::makeError();
 
-    std::shared_ptr<CPdfStream> region = source->subStream(start, length.getInt(), dict);
+    std::shared_ptr<CPdfStream> region = source->subStream(start, length.getInt64(), dict);
     if (!region) return CPdfObject::makeError();
     std::shared_ptr<CPdfStream> filtered = applyStreamFilters(std::move(region), *dict.getDict());
 
-    source->seek(start + length.getInt(), 0);
+    source->seek(start + length.getInt64(), 0);
     shift();
     shift();
     if (!current_.isCmd("endstream")) throw CPdfException("Missing 'endstream'");

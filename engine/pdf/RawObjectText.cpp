@@ -45,8 +45,10 @@ std::optional<int64_t> streamDataEnd(CXrefTable& xref, int64_t header, int64_t l
     CPdfObject dict = parser.nextObject();
     if (!dict.isDict()) return std::nullopt;
     CPdfObject length = dict.getDict()->get("Length");
-    if (!length.isInt() || length.getInt() < 0 || data + length.getInt() > file->size()) return std::nullopt;
-    return data + length.getInt();
+    if (!length.isInt() || length.getInt64() < 0 ||
+        length.getInt64() > static_cast<int64_t>(file->size() - data))
+        return std::nullopt;
+    return data + static_cast<size_t>(length.getInt64());
 }
 
 }  // namespace

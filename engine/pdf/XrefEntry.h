@@ -8,9 +8,9 @@ namespace quillon {
 // object's header, counted from the "%PDF-" header); type 2: compressed (offset = number of the object
 // stream, generation = index inside it). An offset of -1 means no section has set the entry yet.
 struct XrefEntry {
-    static constexpr int32_t kUnset = -1;
+    static constexpr int64_t kUnset = -1;
 
-    int32_t offset = kUnset;
+    int64_t offset = kUnset;
     int32_t generation = 0;
     int32_t type = 0;
 

@@ -66,7 +66,7 @@ int64_t CXrefTable::findStartxref() const {
     int64_t value = 0;
     for (; i < tail.size() && tail[i] >= '0' && tail[i] <= '9'; ++i) {
         value = value * 10 + (tail[i] - '0');
-        if (value > INT32_MAX) return 0;
+        if (value > int64_t{1} << 48) return 0;  // beyond any file
     }
     return value;
 }
@@ -76,9 +76,12 @@ std::unique_ptr<CPdfParser> CXrefTable::parserAt(int64_t offset, CXrefTable* own
     return std::make_unique<CPdfParser>(owner, std::move(region));
 }
 
+bool CXrefTable::insideFile(int64_t offset) const {
+    return offset >= 0 && offset < static_cast<int64_t>(file_->file()->size()) - startOffset();
+}
+
 std::optional<int64_t> CXrefTable::readSection(int64_t offset) {
-    if (offset < 0 || startOffset() + offset >= file_->file()->size())
-        throw CPdfException("Couldn't parse an xref");
+    if (!insideFile(offset)) throw CPdfException("Couldn't parse an xref");
     // Nothing in a section can be resolved through references: the parser has no table.
     auto parser = parserAt(offset, nullptr);
     CPdfObject first = parser->nextObject();
@@ -111,7 +114,7 @@ std::optional<int64_t> CXrefTable::readTable(CPdfParser& parser) {
                 throw CPdfException(kBad);
             XrefEntry& e = entries_[from + i];
             if (!e.isUnset()) continue;  // a newer section already defined it
-            e.offset = offset.getInt();
+            e.offset = offset.getInt64();
             e.generation = gen.getInt();
             e.type = kind.isCmd("n") ? 1 : 0;
             if (e.type == 0) freedHere.push_back(static_cast<int32_t>(from + i));
@@ -124,10 +127,10 @@ std::optional<int64_t> CXrefTable::readTable(CPdfParser& parser) {
     // A hybrid file lists its compressed objects only in the stream named by XRefStm; they are read
     // before the older sections, and may fill numbers that this table marks free.
     CPdfObject hybrid = trailer.getDict()->getRaw("XRefStm");
-    if (hybrid.isInt()) readHybridStream(hybrid.getInt(), freedHere);
+    if (hybrid.isInt()) readHybridStream(hybrid.getInt64(), freedHere);
 
     CPdfObject prev = trailer.getDict()->getRaw("Prev");
-    if (prev.isInt()) return prev.getInt();
+    if (prev.isInt()) return prev.getInt64();
     return std::nullopt;
 }
 
@@ -139,7 +142,7 @@ void CXrefTable::readHybridStream(int64_t offset, const std::vector<int32_t>& fr
         entries_[n] = XrefEntry{};
     }
     try {
-        if (offset >= 0 && startOffset() + offset < file_->file()->size()) {
+        if (insideFile(offset)) {
             auto parser = parserAt(offset, nullptr);
             if (parser->nextObject().isInt()) readStream(*parser, true);
         }
@@ -201,7 +204,7 @@ std::optional<int64_t> CXrefTable::readStream(CPdfParser& parser, bool asHybridP
     if (asHybridPart) return std::nullopt;
     if (trailer_.isNone()) trailer_ = CPdfObject::makeDict(data.dictionary());
     CPdfObject prev = dict.getRaw("Prev");
-    if (prev.isInt()) return prev.getInt();
+    if (prev.isInt()) return prev.getInt64();
     return std::nullopt;
 }
 
@@ -223,13 +226,15 @@ void CXrefTable::readStreamSubsection(CPdfStream& stream, const int64_t widths[3
         XrefEntry& e = entries_[n];
         if (!e.isUnset()) continue;
         if (fields[0] > 2) throw CPdfException("Wrong type of xref entry while reading xref stream section");
-        if (fields[1] > INT32_MAX || fields[2] > INT32_MAX) {
-            // Offsets beyond what an entry holds point outside any file this reader opens.
+        // An object stream number or an index beyond 32 bits, or an offset beyond 63, points outside
+        // any file this reader opens.
+        const uint64_t offsetLimit = fields[0] == 1 ? INT64_MAX : INT32_MAX;
+        if (fields[1] > offsetLimit || fields[2] > INT32_MAX) {
             e = XrefEntry{0, 0, 0};
             continue;
         }
         e.type = static_cast<int32_t>(fields[0]);
-        e.offset = static_cast<int32_t>(fields[1]);
+        e.offset = static_cast<int64_t>(fields[1]);
         e.generation = static_cast<int32_t>(fields[2]);
     }
 }
@@ -300,8 +305,9 @@ std::optional<int64_t> CXrefTable::locateObject(int32_t num) {
     if (num < 0 || num >= size() || entries_[num].type != 1) return std::nullopt;
     XrefEntry& e = entries_[num];
     std::string_view text = file_->file()->view();
-    const int64_t at = startOffset() + e.offset;
-    if (e.offset >= 0 && at < static_cast<int64_t>(text.size())) {
+    const int64_t size = static_cast<int64_t>(text.size());
+    const int64_t at = startOffset() + std::clamp<int64_t>(e.offset, -size, size);
+    if (insideFile(e.offset)) {
         int64_t p = at;
         while (p < static_cast<int64_t>(text.size()) && isPdfWhitespace(static_cast<uint8_t>(text[p])))
             ++p;
@@ -320,7 +326,7 @@ std::optional<int64_t> CXrefTable::locateObject(int32_t num) {
         const int64_t h = static_cast<int64_t>(hit);
         if (!best || std::llabs(h - at) < std::llabs(*best - at)) best = h;
     }
-    if (best && *best - startOffset() <= INT32_MAX) e.offset = static_cast<int32_t>(*best - startOffset());
+    if (best) e.offset = *best - startOffset();
     return best;
 }
 

@@ -65,6 +65,9 @@ class CXrefTable {
     void grow(int64_t count, const char* failure);
     void readTrailerReferences();
     std::unique_ptr<CPdfParser> parserAt(int64_t offset, CXrefTable* owner);
+    // Whether an offset counted from the header falls inside the file (without overflowing on the
+    // 64-bit offsets a damaged table may hold).
+    bool insideFile(int64_t offset) const;
     std::shared_ptr<const CObjStmCache> buildObjStmCache(int32_t streamNum);
     std::shared_ptr<const CRawObjStm> buildRawObjStm(int32_t streamNum);
     // Drops the oldest decoded object streams while those kept hold more than their byte limit.

@@ -27,7 +27,7 @@ void write(const CPdfObject& value, std::string& out, int depth) {
             out += value.getBool() ? "true" : "false";
             break;
         case PdfKind::Int:
-            out += std::to_string(value.getInt());
+            out += std::to_string(value.getInt64());
             break;
         case PdfKind::Real:
             out += realText(value.getReal());

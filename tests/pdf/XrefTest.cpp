@@ -150,7 +150,9 @@ TEST(XrefTable, FindsTheLastStartxref) {
         {"zero", t.bytes() + "startxref\n0\n%%EOF\n", "PDF file was damaged"},
         {"none", t.bytes(), "PDF file was damaged"},
         {"no number", t.bytes() + "startxref\n%%EOF\n", "PDF file was damaged"},
-        {"beyond 32 bits", t.bytes() + "startxref\n99999999999\n", "PDF file was damaged"},
+        {"beyond 32 bits, outside the file", t.bytes() + "startxref\n99999999999\n",
+         "Couldn't parse an xref"},
+        {"beyond any file", t.bytes() + "startxref\n99999999999999999999999\n", "PDF file was damaged"},
         {"beyond the file", t.bytes() + "startxref\n99999\n", "Couldn't parse an xref"},
         {"zero bytes around it", good + std::string(40, '\0'), ""},
         {"outside the last 1023 bytes", good + std::string(1100, ' '), "PDF file was damaged"},
@@ -249,6 +251,10 @@ TEST(XrefTable, StreamSectionsFillTheirEntries) {
         {"offset beyond 32 bits",
          "/Size 1 /W [1 5 1]",
          xrefRow(1, 0xFFFFFFFFFFull, 0, {1, 5, 1}),
+         {{0xFFFFFFFFFF, 0, 1}}},
+        {"object stream number beyond 32 bits",
+         "/Size 1 /W [1 5 1]",
+         xrefRow(2, 0xFFFFFFFFFFull, 0, {1, 5, 1}),
          {{0, 0, 0}}},
     };
     for (const Case& c : cases) {
