@@ -50,3 +50,33 @@ print_ratio() {
 peak_memory() {
     /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F': ' '/Maximum resident set size/ { print $2 }'
 }
+
+# corpus_copies <folder> <count> <find tests...>: copies the corpus files that match the find tests
+# and that the engine stamps cleanly, taken in turn, into <folder> until there are <count> of them,
+# named with their number in front; prints the copies' paths, one per line.
+corpus_copies() {
+    local folder=$1 count=$2
+    shift 2
+    local corpus=${QUILLON_CORPUS_DIR:-$root/../shared/corpus}
+    [ -d "$corpus" ] || corpus=/work/shared/corpus
+    local candidates=() f i src dst
+    mkdir -p "$folder"
+    while IFS= read -r f; do
+        if "$quillon" --mode add --text x "$f" "$folder/probe.pdf" 2>/dev/null; then candidates+=("$f"); fi
+    done < <(find "$corpus" -name '*.pdf' "$@" | sort)
+    rm -f "$folder/probe.pdf"
+    [ ${#candidates[@]} -gt 0 ] || { echo "error: no usable corpus files in $corpus" >&2; return 1; }
+    for ((i = 0; i < count; i++)); do
+        src=${candidates[$((i % ${#candidates[@]}))]}
+        dst=$(printf '%s/%04d-%s' "$folder" "$i" "$(basename "$src")")
+        cp "$src" "$dst"
+        echo "$dst"
+    done
+}
+
+# Builds the project and checks that the command-line program is there.
+build_quillon() {
+    "$root/scripts/build.sh" "$root/build"
+    mkdir -p "$bench_dir"
+    require_quillon
+}

@@ -7,31 +7,17 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/bench/common.sh"
 need_tool hyperfine hyperfine
-"$root/scripts/build.sh" "$root/build"
-require_quillon
+build_quillon
 desktop="$root/build/bench/desktop-batch/desktop-batch"
 [ -x "$desktop" ] || { echo "error: $desktop was not built (is Qt 6 installed?)" >&2; exit 1; }
-corpus=${QUILLON_CORPUS_DIR:-$root/../shared/corpus}
-[ -d "$corpus" ] || corpus=/work/shared/corpus
 work="$bench_dir/desktop-batch-run"
 count=${FILES:-200}
 rm -rf "$work" && mkdir -p "$work/in" "$work/home"
 
-# Corpus files from 20 kB to 700 kB that the engine stamps cleanly.
-candidates=()
-while IFS= read -r f; do
-    if "$quillon" --mode add --text x "$f" "$work/probe.pdf" 2>/dev/null; then candidates+=("$f"); fi
-done < <(find "$corpus" -name '*.pdf' -size +20k -size -700k | sort)
-rm -f "$work/probe.pdf"
-[ ${#candidates[@]} -gt 0 ] || { echo "error: no usable corpus files in $corpus" >&2; exit 1; }
-: >"$work/files.lst"
-for ((i = 0; i < count; i++)); do
-    src=${candidates[$((i % ${#candidates[@]}))]}
-    dst=$(printf '%s/in/%03d-%s' "$work" "$i" "$(basename "$src")")
-    cp "$src" "$dst"
-    printf '%s||\r\n' "$dst" >>"$work/files.lst"
-done
-echo "Input: $count files from ${#candidates[@]} corpus files, $(du -sb "$work/in" | cut -f1) bytes"
+# Corpus files from 20 kB to 700 kB that the engine stamps cleanly, as a batch list.
+corpus_copies "$work/in" "$count" -size +20k -size -700k >"$work/files.txt"
+while IFS= read -r f; do printf '%s||\r\n' "$f"; done <"$work/files.txt" >"$work/files.lst"
+echo "Input: $count files, $(du -sb "$work/in" | cut -f1) bytes"
 
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" XDG_DATA_HOME="$work/home/data" QUILLON_TRACE=off
 # Both load the engine built beside the command line, whatever a user registry says.

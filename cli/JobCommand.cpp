@@ -3,15 +3,11 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "cli/EngineRun.h"
 #include "cli/JobOptions.h"
+#include "cli/ListRun.h"
 #include "cli/SetupOptions.h"
-#include "engine/IQuillonCom.h"
-#include "engine/com/ClassActivation.h"
-#include "engine/com/ComPtr.h"
-#include "engine/com/HResult.h"
-#include "engine/com/QuillonTypeLib.h"
 #include "frontend/model/BatchList.h"
-#include "frontend/model/EngineDriver.h"
 
 namespace quillon::cli {
 
@@ -33,30 +29,6 @@ bool readList(const std::string& path, std::vector<std::string>& names) {
         while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
             line.pop_back();
         if (!line.empty()) names.push_back(line);
-    }
-    return true;
-}
-
-std::string outputInFolder(const std::string& folder, const std::string& input) {
-    size_t slash = input.find_last_of("/\\");
-    std::string name = slash == std::string::npos ? input : input.substr(slash + 1);
-    if (!folder.empty() && folder.back() == '/') return folder + name;
-    return folder + "/" + name;
-}
-
-// One file through the engine; reports a failure on `err`. True on success.
-bool runOne(IQuillonCom& engine, const model::EngineJob& job, const std::string& input,
-            const std::string& output, std::ostream& err) {
-    model::EngineRunResult r = model::runEngineJob(engine, job, input, output);
-    if (com::FAILED(r.hr)) {
-        err << "quillon: " << input << ": engine call failed (0x" << std::hex << static_cast<uint32_t>(r.hr)
-            << std::dec << ")\n";
-        return false;
-    }
-    if (!r.text.empty()) {
-        err << "quillon: " << input << ": " << r.text;
-        if (r.text.back() != '\n') err << "\n";
-        return false;
     }
     return true;
 }
@@ -84,27 +56,21 @@ int runJobCommand(const std::vector<std::string>& args, std::ostream& out, std::
     // The engine reads where its trace lines go when it is loaded.
     ::setenv("QUILLON_TRACE", options.verbose ? "stdout" : "off", 1);
 
-    com::ComPtr<IQuillonCom> engine;
-    com::HRESULT hr = com::createInstance(com::CLSID_QuillonCom, com::IID_IQuillonCom, engine.outVoid());
-    if (com::FAILED(hr) || !engine) {
-        err << "quillon: cannot create the engine (0x" << std::hex << static_cast<uint32_t>(hr) << std::dec
-            << "): is libquillon.so installed beside this program?\n";
-        return 1;
-    }
-
     const std::string& input = options.files[0];
     const std::string& output = options.files[1];
-    if (!options.list) return runOne(*engine.get(), jobForFile(options, input), input, output, err) ? 0 : 1;
+    {
+        com::ComPtr<IQuillonCom> engine = createEngine(err);
+        if (!engine) return 1;
+        if (!options.list)
+            return runOne(*engine.get(), jobForFile(options, input), input, output, err) ? 0 : 1;
+    }
 
     std::vector<std::string> inputs;
     if (!readList(input, inputs)) {
         err << "quillon: cannot read the list " << input << "\n";
         return 1;
     }
-    int failed = 0;
-    for (const std::string& file : inputs)
-        if (!runOne(*engine.get(), jobForFile(options, file), file, outputInFolder(output, file), err))
-            ++failed;
+    const size_t failed = runList(options, inputs, output, err);
     if (options.verbose) out << inputs.size() - failed << " of " << inputs.size() << " files done\n";
     return failed == 0 ? 0 : 1;
 }

@@ -13,6 +13,8 @@ namespace {
 
 using model::EngineJob;
 
+constexpr int32_t kMaxJobs = 64;
+
 bool parseInt(const std::string& text, int32_t& value) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size();
@@ -217,6 +219,7 @@ std::string jobUsage() {
            "      single settings; without IN OUT, the file's own input and output names)\n"
            "  --save-setup FILE.qsf  write the options as a setup file for QuillonSA and stop\n"
            "  --list  the input is a list of PDF files (or a batch list .lst) and OUT an output folder\n"
+           "  --jobs N  run the files of a list on N engine instances at once (1 to 64)  [1]\n"
            "  -v, --verbose  print the engine's trace lines\n"
            "  -h, --help     this text\n"
            "Exit status: 0 success; 1 a job failed (the engine's text on standard error); 2 bad usage.\n";
@@ -238,6 +241,19 @@ bool parseJobOptions(const std::vector<std::string>& given, JobOptions& result, 
         }
         if (a == "--list") {
             result.list = true;
+            continue;
+        }
+        if (a == "--jobs" || a.starts_with("--jobs=")) {
+            const bool inlineValue = a != "--jobs";
+            if (!inlineValue && i + 1 >= args.size()) {
+                error = "--jobs needs a value";
+                return false;
+            }
+            const std::string value = inlineValue ? a.substr(7) : args[++i];
+            if (!parseInt(value, result.jobs) || result.jobs < 1 || result.jobs > kMaxJobs) {
+                error = "bad value for --jobs: " + value + " (1 to " + std::to_string(kMaxJobs) + ")";
+                return false;
+            }
             continue;
         }
         if (a.size() > 2 && a.starts_with("--")) {

@@ -13,6 +13,7 @@ struct JobOptions {
     model::EngineJob job;
     std::vector<std::string> files;  // IN OUT, or LIST FOLDER with `list`
     bool list = false;
+    int32_t jobs = 1;  // --jobs N: list files run on N engine instances at once
     bool verbose = false;
     bool help = false;
     std::optional<std::string> saveSetup;  // --save-setup FILE: write the options as a setup file

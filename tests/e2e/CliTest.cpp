@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,7 @@ TEST(CliTest, HelpListsEveryOptionWithItsDefault) {
         const std::string rest = r.out.substr(at + 1, r.out.find('\n', at + 1) - at - 1);
         EXPECT_NE(rest.find('['), std::string::npos) << "no default shown: " << rest;
     }
-    for (const char* option : {"--list", "--verbose", "--help"})
+    for (const char* option : {"--list", "--jobs", "--verbose", "--help"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
     // Every mode the option takes is named.
     for (const char* mode : {"add", "match", "textfile", "linkfile", "autolink", "change", "changepart",
@@ -171,6 +172,52 @@ TEST(CliTest, TraceLinesOnlyWithVerbose) {
     EXPECT_TRUE(
         verbose.out.starts_with("Input file: '" + kSample + "', output file: '" + out + "'\nProcessing"))
         << verbose.out;
+}
+
+// A list run on several engine instances at once writes what a run on one writes, file for file,
+// and reports the failures in the list's order.
+TEST(ListJobsTest, ParallelRunMatchesOneThread) {
+    TempDir dir;
+    std::vector<std::string> inputs;
+    for (const std::string& name : corpusPdfNames()) {
+        if (std::filesystem::file_size(std::string(QUILLON_CORPUS_DIR) + "/" + name) > 1'000'000) continue;
+        inputs.push_back(std::string(QUILLON_CORPUS_DIR) + "/" + name);
+        if (inputs.size() == 10) break;
+    }
+    if (inputs.size() < 4) GTEST_SKIP() << "the corpus is missing";
+    writeFile(dir.file("damaged.pdf"), "%PDF-1.4\nnot a document\n");
+    inputs.insert(inputs.begin() + 1, dir.file("missing.pdf"));
+    inputs.insert(inputs.begin() + 6, dir.file("damaged.pdf"));
+    std::string list;
+    for (const std::string& input : inputs)
+        list += input + "\n";
+    writeFile(dir.file("list.txt"), list);
+
+    std::map<int, RunResult> runs;
+    for (int jobs : {1, 3}) {
+        const std::string folder = dir.file("out" + std::to_string(jobs));
+        std::filesystem::create_directory(folder);
+        runs[jobs] = quillon(
+            {"--mode", "remove", "--jobs", std::to_string(jobs), "--list", dir.file("list.txt"), folder});
+    }
+    EXPECT_EQ(runs[3].exitCode, 1) << runs[3].err;
+    EXPECT_EQ(runs[3].err, runs[1].err);
+    EXPECT_LT(runs[3].err.find("missing.pdf"), runs[3].err.find("damaged.pdf")) << runs[3].err;
+    for (const std::string& input : inputs) {
+        const std::string name = std::filesystem::path(input).filename();
+        EXPECT_EQ(exists(dir.file("out3/" + name)), exists(dir.file("out1/" + name))) << name;
+        if (exists(dir.file("out1/" + name))) {
+            EXPECT_EQ(readFile(dir.file("out3/" + name)), readFile(dir.file("out1/" + name))) << name;
+        }
+    }
+}
+
+TEST(ListJobsTest, JobsOutsideItsRangeIsBadUsage) {
+    for (const char* jobs : {"0", "65", "two"}) {
+        const RunResult r = quillon({"--jobs", jobs, "--list", "list.txt", "folder"});
+        EXPECT_EQ(r.exitCode, 2) << jobs;
+        EXPECT_NE(r.err.find("--jobs"), std::string::npos) << r.err;
+    }
 }
 
 }  // namespace
