@@ -1,6 +1,7 @@
 #include "bench/gen-large-pdf/LargeDocument.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
@@ -71,18 +72,46 @@ class PageTreeWriter {
     void writePage(int number, int parent, int page) {
         const PageText text = makePageText(page, options_.pageCount, kBodySize, kPageWidth - 2 * kMargin);
         const int contents = writer_.reserve();
-        writer_.setStream(contents, "/Filter /FlateDecode", pdfgen::deflateBytes(contentOf(text)));
+        std::string content = contentOf(text);
+        std::string xobjects;
+        if (options_.imageBytes > 0) {
+            const int image = writer_.reserve();
+            const long rows = std::max(1L, options_.imageBytes / kImageWidth);
+            writer_.setStream(image,
+                              "/Type /XObject /Subtype /Image /Width " + std::to_string(kImageWidth) +
+                                  " /Height " + std::to_string(rows) +
+                                  " /ColorSpace /DeviceGray /BitsPerComponent 8",
+                              greyPixels(page, rows * kImageWidth));
+            content += "q 144 0 0 72 396 36 cm /Im1 Do Q\n";
+            xobjects = " /XObject << /Im1 " + pdfRef(image) + " >>";
+        }
+        writer_.setStream(contents, "/Filter /FlateDecode", pdfgen::deflateBytes(content));
 
         std::string dict = "<< /Type /Page /Parent " + pdfRef(parent) + " /MediaBox [0 0 " +
                            pdfNumber(kPageWidth) + ' ' + pdfNumber(kPageHeight) +
-                           "] /Resources << /Font << /F1 " + pdfRef(font_) +
-                           " >> /ProcSet [/PDF /Text] >> /Contents " + pdfRef(contents);
+                           "] /Resources << /Font << /F1 " + pdfRef(font_) + " >>" + xobjects +
+                           " /ProcSet [/PDF /Text /ImageB] >> /Contents " + pdfRef(contents);
         if ((page - 1) % options_.linkEvery == 0) {
             const int link = writer_.reserve();
             writer_.setObject(link, linkOver(text));
             dict += " /Annots [" + pdfRef(link) + ']';
         }
         writer_.setObject(number, dict + " >>");
+    }
+
+    static constexpr long kImageWidth = 1000;
+
+    // Grey pixels from a fixed sequence seeded by the page number: they do not compress, as photos don't.
+    static std::string greyPixels(int page, long count) {
+        std::string pixels(static_cast<size_t>(count), '\0');
+        std::uint32_t state = 2463534242u + static_cast<std::uint32_t>(page);
+        for (char& p : pixels) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            p = static_cast<char>(state >> 24);
+        }
+        return pixels;
     }
 
     static std::string contentOf(const PageText& text) {
