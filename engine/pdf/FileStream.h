@@ -34,7 +34,7 @@ class CFileStream : public CPdfStream {
   private:
     // One past the region's last byte, clamped to the file.
     int64_t end() const {
-        return length_ >= 0 && start_ + length_ < file_->size() ? start_ + length_ : file_->size();
+        return length_ >= 0 && length_ < file_->size() - start_ ? start_ + length_ : file_->size();
     }
 
     std::shared_ptr<const CFileData> file_;

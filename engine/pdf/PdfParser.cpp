@@ -358,7 +358,11 @@ CPdfObject CPdfParser::buildStream(const CPdfObject& dict) {
     if (!region) return CPdfObject::makeError();
     std::shared_ptr<CPdfStream> filtered = applyStreamFilters(std::move(region), *dict.getDict());
 
-    source->seek(start + length.getInt64(), 0);
+    // A length beyond any file puts the position at the end, without overflowing.
+    const int64_t size = length.getInt64();
+    source->seek(size > std::numeric_limits<int64_t>::max() - start ? std::numeric_limits<int64_t>::max()
+                                                                    : start + size,
+                 0);
     shift();
     shift();
     if (!current_.isCmd("endstream")) throw CPdfException("Missing 'endstream'");
