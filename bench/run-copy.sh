@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Copy benchmark: rewriting the large input with `quillon --mode copy` (every object copied, object
-# streams written out as plain objects), against `qpdf --object-streams=disable` doing the same and
-# against a plain `cp`. Prints hyperfine's report, the ratios of the mean times (above 1: quillon
-# is slower) and the peak memory of each program. Extra arguments go to hyperfine.
+# Rewrite benchmark: `quillon --mode copy` (every object copied, object streams written out as plain
+# objects), `--mode add` (a linked stamp on every page) and `--mode remove` against
+# `qpdf --object-streams=disable` doing the copy and against a plain `cp`, on the large input and on
+# deb-r-refman.pdf from the corpus, one hyperfine run per input. Prints hyperfine's report, the
+# ratios of the mean times (copy / qpdf, goal at most 0.15; add and remove / copy, goal at most
+# 1.15) and the peak memory of every mode above the program's own baseline against twice the input's
+# size. Extra arguments go to hyperfine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/bench/common.sh"
@@ -12,28 +15,42 @@ need_tool hyperfine hyperfine
 prepare_large_pdf
 require_quillon
 
+corpus=${QUILLON_CORPUS_DIR:-$root/../shared/corpus}
+[ -d "$corpus" ] || corpus=/work/shared/corpus
+inputs=("$large_pdf")
+[ -f "$corpus/deb-r-refman.pdf" ] && inputs+=("$corpus/deb-r-refman.pdf")
+stamp=(--text "Quillon stamp" --link https://example.com/q)
 out="$bench_dir/out.pdf"
-out_qpdf="$bench_dir/out2.pdf"
-out_cp="$bench_dir/out-cp.pdf"
-csv="$bench_dir/copy.csv"
-hyperfine -N --warmup 1 --export-csv "$csv" "$@" \
-    -n quillon "'$quillon' --mode copy '$large_pdf' '$out'" \
-    -n qpdf "qpdf --object-streams=disable '$large_pdf' '$out_qpdf'" \
-    -n cp "cp '$large_pdf' '$out_cp'"
-echo
-echo "quillon --mode copy / qpdf --object-streams=disable"
-print_ratio "$csv" 1 2
-echo
-echo "quillon --mode copy / cp"
-print_ratio "$csv" 1 3
+baseline=$(peak_memory "$quillon" --help)
+status=0
+for input in "${inputs[@]}"; do
+    name=$(basename "$input" .pdf)
+    csv="$bench_dir/copy-$name.csv"
+    echo "== $input ($(stat -c %s "$input") bytes)"
+    hyperfine -N --warmup 1 --export-csv "$csv" "$@" \
+        -n copy "'$quillon' --mode copy '$input' '$out'" \
+        -n qpdf "qpdf --object-streams=disable '$input' '$bench_dir/out2.pdf'" \
+        -n cp "cp '$input' '$bench_dir/out-cp.pdf'" \
+        -n add "'$quillon' --mode add ${stamp[*]@Q} '$input' '$out'" \
+        -n remove "'$quillon' --mode remove '$input' '$out'"
+    for pair in "copy / qpdf --object-streams=disable:1:2" "copy / cp:1:3" "add / copy:4:1" "remove / copy:5:1"; do
+        IFS=: read -r title a b <<<"$pair"
+        echo
+        echo "$title"
+        print_ratio "$csv" "$a" "$b"
+    done
 
-echo
-echo "Peak memory (maximum resident set size, kB):"
-echo "  quillon: $(peak_memory "$quillon" --mode copy "$large_pdf" "$out")"
-echo "  qpdf:    $(peak_memory qpdf --object-streams=disable "$large_pdf" "$out_qpdf")"
-echo "  cp:      $(peak_memory cp "$large_pdf" "$out_cp")"
-
-# A timing of a broken copy means nothing: say so when qpdf finds fault with the output.
-if ! qpdf --check "$out" >/dev/null 2>&1; then
-    echo "warning: qpdf --check finds fault with $out; the timing above is of a broken copy" >&2
-fi
+    echo
+    limit=$(($(stat -c %s "$input") * 2 / 1024))
+    echo "Peak memory above the baseline of $baseline kB (limit: twice the input, $limit kB):"
+    for mode in copy add remove; do
+        peak=$(peak_memory "$quillon" --mode "$mode" "${stamp[@]}" "$input" "$out")
+        echo "  $mode: $((peak - baseline)) kB"
+        ((peak - baseline <= limit)) || status=1
+        # A timing of a broken output means nothing: say so when qpdf finds fault with one.
+        qpdf --check "$out" >/dev/null 2>&1 || echo "warning: qpdf --check finds fault with the $mode output" >&2
+    done
+    echo "  qpdf: $(peak_memory qpdf --object-streams=disable "$input" "$bench_dir/out2.pdf") kB in all"
+    echo
+done
+exit $status
