@@ -10,6 +10,7 @@ namespace quillon {
 namespace {
 // A corrupt stream delivers the chunks decoded before the error; the chunk size fixes where that stops.
 constexpr size_t kOutputChunk = 1024;
+constexpr size_t kMaxDirectRead = size_t{1} << 30;
 }  // namespace
 
 std::shared_ptr<CFlateStream> CFlateStream::create(std::shared_ptr<CPdfStream> source,
@@ -45,30 +46,41 @@ void CFlateStream::takeInput() {
     input_ = ownedInput_;
 }
 
-bool CFlateStream::refill() {
+bool CFlateStream::start() {
+    if (started_) return true;
     if (finished_) return false;
-    if (!started_) {
-        takeInput();
-        if (inflateInit(&zs_) != Z_OK) {
-            finished_ = true;
-            return false;
-        }
-        started_ = true;
-        zs_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input_.data()));
-        zs_.avail_in = static_cast<uInt>(input_.size());
-        out_.resize(kOutputChunk);
-    }
-    if (zs_.avail_in == 0) {
+    takeInput();
+    if (inflateInit(&zs_) != Z_OK) {
         finished_ = true;
         return false;
     }
-    zs_.next_out = out_.data();
-    zs_.avail_out = static_cast<uInt>(out_.size());
+    started_ = true;
+    zs_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input_.data()));
+    zs_.avail_in = static_cast<uInt>(input_.size());
+    return true;
+}
+
+// `n` is a multiple of the chunk size, and so is everything decoded before: the bytes kept on an
+// error are the same whether the caller asks for one chunk at a time or for many at once.
+size_t CFlateStream::inflateInto(uint8_t* dst, size_t n) {
+    if (finished_ || !start()) return 0;
+    if (zs_.avail_in == 0) {
+        finished_ = true;
+        return 0;
+    }
+    zs_.next_out = dst;
+    zs_.avail_out = static_cast<uInt>(n);
     int rc = inflate(&zs_, Z_FINISH);
-    outPos_ = 0;
-    outEnd_ = out_.size() - zs_.avail_out;
+    size_t produced = n - zs_.avail_out;
     if (rc == Z_STREAM_END || (rc != Z_OK && rc != Z_BUF_ERROR)) finished_ = true;
-    if (rc != Z_OK && rc != Z_BUF_ERROR && rc != Z_STREAM_END) outEnd_ = 0;
+    if (rc != Z_OK && rc != Z_BUF_ERROR && rc != Z_STREAM_END) produced -= produced % kOutputChunk;
+    return produced;
+}
+
+bool CFlateStream::refill() {
+    if (out_.empty()) out_.resize(kOutputChunk);
+    outPos_ = 0;
+    outEnd_ = inflateInto(out_.data(), out_.size());
     return outEnd_ > 0;
 }
 
@@ -84,11 +96,21 @@ int CFlateStream::getChar() {
 size_t CFlateStream::read(char* dst, size_t n) {
     if (predictor_) return CPdfStream::read(dst, n);
     size_t done = 0;
-    while (done < n && (outPos_ < outEnd_ || refill())) {
-        const size_t take = std::min(n - done, outEnd_ - outPos_);
-        std::memcpy(dst + done, out_.data() + outPos_, take);
-        outPos_ += take;
-        done += take;
+    while (done < n) {
+        if (outPos_ < outEnd_) {
+            const size_t take = std::min(n - done, outEnd_ - outPos_);
+            std::memcpy(dst + done, out_.data() + outPos_, take);
+            outPos_ += take;
+            done += take;
+        } else if (const size_t whole = std::min(n - done, kMaxDirectRead) / kOutputChunk * kOutputChunk;
+                   whole > 0) {
+            // Large reads decode straight into the caller's buffer (zlib counts in 32 bits).
+            const size_t got = inflateInto(reinterpret_cast<uint8_t*>(dst + done), whole);
+            done += got;
+            if (got == 0) break;
+        } else if (!refill()) {
+            break;
+        }
     }
     return done;
 }

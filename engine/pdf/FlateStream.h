@@ -38,6 +38,8 @@ class CFlateStream : public CPdfStream {
   private:
     explicit CFlateStream(std::shared_ptr<CPdfStream> source);
     void takeInput();
+    bool start();
+    size_t inflateInto(uint8_t* dst, size_t n);
     bool refill();
 
     std::shared_ptr<CPdfStream> source_;
