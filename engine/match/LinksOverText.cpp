@@ -15,6 +15,11 @@ std::vector<int32_t> linksOverText(const std::vector<CharRecord>& records, std::
                                    const std::vector<ExistingLink>& links) {
     std::vector<MatchRecord> places;
     findText(records, text, std::string(text), places);
+    return linksCovering(places, links);
+}
+
+std::vector<int32_t> linksCovering(const std::vector<MatchRecord>& places,
+                                   const std::vector<ExistingLink>& links) {
     std::vector<int32_t> covering;
     for (const MatchRecord& place : places)
         for (const ExistingLink& link : links)

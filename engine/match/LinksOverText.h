@@ -20,4 +20,9 @@ bool linkCovers(const ExistingLink& link, const MatchRecord& place);
 std::vector<int32_t> linksOverText(const std::vector<CharRecord>& records, std::string_view text,
                                    const std::vector<ExistingLink>& links);
 
+// The annotation numbers of the links that cover a place, once per covered place, in the order of
+// the places and then of the links.
+std::vector<int32_t> linksCovering(const std::vector<MatchRecord>& places,
+                                   const std::vector<ExistingLink>& links);
+
 }  // namespace quillon

@@ -97,12 +97,18 @@ std::vector<std::vector<Occurrence>> MultiTextSearch::findAll(std::string_view h
     return found;
 }
 
+void TextFinder::operator()(const std::vector<CharRecord>& window) {
+    const std::vector<Occurrence> found = findOccurrences(recordText(window), text_);
+    for (const Occurrence& o : found)
+        appendLinePieces(window, o.first, o.last, target_, matches_);
+    found_ = found_ || !found.empty();
+}
+
 bool findText(const std::vector<CharRecord>& records, std::string_view text, const std::string& target,
               std::vector<MatchRecord>& matches) {
-    const std::vector<Occurrence> found = findOccurrences(recordText(records), text);
-    for (const Occurrence& o : found)
-        appendLinePieces(records, o.first, o.last, target, matches);
-    return !found.empty();
+    TextFinder finder(text, target, matches);
+    finder(records);
+    return finder.found();
 }
 
 }  // namespace quillon

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/text/CharRecord.h"
@@ -54,5 +55,25 @@ class MultiTextSearch {
 // `target` as it is. True when anything was found.
 bool findText(const std::vector<CharRecord>& records, std::string_view text, const std::string& target,
               std::vector<MatchRecord>& matches);
+
+// The same over the windows of scanPageWindows with keep(): the matches of each window are added as
+// it comes, so a document's records need not be held all at once. The matches are those findText
+// finds in all the records together, in the same order.
+class TextFinder {
+  public:
+    TextFinder(std::string_view text, std::string target, std::vector<MatchRecord>& matches)
+        : text_(text), target_(std::move(target)), matches_(matches) {}
+
+    // Records of the pages before that a window must hold for an occurrence to run across pages.
+    size_t keep() const { return text_.empty() ? 0 : text_.size() - 1; }
+    void operator()(const std::vector<CharRecord>& window);
+    bool found() const { return found_; }
+
+  private:
+    std::string text_;
+    std::string target_;
+    std::vector<MatchRecord>& matches_;
+    bool found_ = false;
+};
 
 }  // namespace quillon

@@ -12,7 +12,7 @@ ChangeLinksMode::ChangeLinksMode(const JobSettings& settings, Kind kind) : kind_
 
 void ChangeLinksMode::prepare(JobContext& job) {
     if (!request_.textLink.empty()) {
-        for (int32_t num : linksOverText(job.records(), request_.textLink, job.links()))
+        for (int32_t num : linksCovering(job.placesOfText(request_.textLink), job.links()))
             request_.linksOverText.insert(num);
     }
     editor_ = std::make_unique<LinkEditor>(job.doc.xref());

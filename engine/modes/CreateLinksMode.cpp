@@ -1,5 +1,7 @@
 #include "engine/modes/CreateLinksMode.h"
 
+#include <functional>
+
 #include "engine/match/ListFinders.h"
 #include "engine/match/TextSearch.h"
 #include "engine/match/WebAddresses.h"
@@ -8,23 +10,21 @@
 
 namespace quillon {
 
-std::vector<MatchRecord> findPlaces(const JobSettings& settings, const std::vector<CharRecord>& records) {
-    std::vector<MatchRecord> matches;
-    if (settings.strText.empty())
-        findWebAddresses(records, matches);
-    else if (settings.strText == kTextFileMarker)
-        findListTexts(records, settings.listFile, settings.strLink, matches);
-    else if (settings.strText == kLinkFileMarker)
-        findListLinks(records, settings.listFile, matches);
-    else
-        findText(records, settings.strText, settings.strLink, matches);
-    return matches;
-}
-
 CreateLinksMode::CreateLinksMode(const JobSettings& settings) : look_(linkLookOf(settings)) {}
 
 void CreateLinksMode::findPlaces(JobContext& job) {
-    matches_ = quillon::findPlaces(job.settings, job.records());
+    const JobSettings& settings = job.settings;
+    if (settings.strText.empty()) {
+        // Words end at a page's end, so each page is searched on its own.
+        job.scanWindows(0, [this](const std::vector<CharRecord>& page) { findWebAddresses(page, matches_); });
+    } else if (settings.strText == kTextFileMarker) {
+        findListTexts(job.records(), settings.listFile, settings.strLink, matches_);
+    } else if (settings.strText == kLinkFileMarker) {
+        findListLinks(job.records(), settings.listFile, matches_);
+    } else {
+        TextFinder finder(settings.strText, settings.strLink, matches_);
+        job.scanWindows(finder.keep(), std::ref(finder));
+    }
     for (size_t i = 0; i < matches_.size(); ++i)
         if (!matches_[i].target.empty()) matchesOfPage_[matches_[i].page].push_back(i);
 }

@@ -15,6 +15,8 @@ class CreateLinksMode : public ProcessingMode {
   public:
     explicit CreateLinksMode(const JobSettings& settings);
 
+    // The places the settings ask for, by strText: empty, every web or mail address; the text-file
+    // or text+link list marker, the list in listFile; any other text, that text.
     void findPlaces(JobContext& job) override;
     void writePage(JobContext& job, int32_t num, int32_t page, const std::string& text) override;
 
@@ -25,9 +27,5 @@ class CreateLinksMode : public ProcessingMode {
     std::vector<MatchRecord> matches_;
     std::map<int32_t, std::vector<size_t>> matchesOfPage_;
 };
-
-// Finds the places `settings` ask for in `records`, by strText: empty, every web or mail address;
-// the text-file or text+link list marker, the list in listFile; any other text, that text.
-std::vector<MatchRecord> findPlaces(const JobSettings& settings, const std::vector<CharRecord>& records);
 
 }  // namespace quillon

@@ -1,5 +1,6 @@
 #include "engine/modes/JobContext.h"
 
+#include "engine/match/TextSearch.h"
 #include "engine/text/TextScanner.h"
 
 namespace quillon {
@@ -10,6 +11,18 @@ const std::vector<CharRecord>& JobContext::records() {
         scanned_ = true;
     }
     return records_;
+}
+
+void JobContext::scanWindows(size_t keep,
+                             const std::function<void(const std::vector<CharRecord>&)>& consumer) {
+    scanPageWindows(doc, settings.startPage, settings.endPage, keep, consumer);
+}
+
+std::vector<MatchRecord> JobContext::placesOfText(std::string_view text) {
+    std::vector<MatchRecord> places;
+    TextFinder finder(text, std::string(text), places);
+    scanWindows(finder.keep(), std::ref(finder));
+    return places;
 }
 
 std::vector<ExistingLink>& JobContext::links() {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "engine/write/OutputFile.h"
 #include "engine/write/OutputWriter.h"
 #include "engine/write/PageUpdate.h"
+#include "engine/write/StampSettings.h"
 
 namespace quillon {
 
@@ -36,6 +40,12 @@ struct JobContext {
 
     // The characters shown on the pages of the range, scanned once, when first asked for.
     const std::vector<CharRecord>& records();
+    // The pages of the range scanned one at a time, without keeping their records (see
+    // scanPageWindows): for finders that need no more than a page and `keep` records before it.
+    void scanWindows(size_t keep, const std::function<void(const std::vector<CharRecord>&)>& consumer);
+    // The places where `text` is shown on the pages of the range, one per line piece of each
+    // occurrence, as findText gives them.
+    std::vector<MatchRecord> placesOfText(std::string_view text);
     // The links the document already has, collected once, when first asked for.
     std::vector<ExistingLink>& links();
 

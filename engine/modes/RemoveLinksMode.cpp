@@ -11,7 +11,7 @@ RemoveLinksMode::RemoveLinksMode(const JobSettings& settings) {
 
 void RemoveLinksMode::prepare(JobContext& job) {
     if (removal_.textLink.empty()) return;
-    for (int32_t num : linksOverText(job.records(), removal_.textLink, job.links()))
+    for (int32_t num : linksCovering(job.placesOfText(removal_.textLink), job.links()))
         removal_.linksOverText.insert(num);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/modes/ReportMode.h"
 
 #include <algorithm>
+#include <map>
 
 #include "engine/text/Windows1252.h"
 #include "engine/write/OutputFile.h"
@@ -11,11 +12,6 @@ namespace {
 
 // How far outside a link's rectangle a character's centre may lie and still be under it.
 constexpr double kUnderMargin = 1;
-
-// The records of each page: [begin, end) in the list, which the scanner fills page by page.
-struct PageRange {
-    size_t begin = 0, end = 0;
-};
 
 }  // namespace
 
@@ -76,21 +72,18 @@ void ReportMode::writePage(JobContext& job, int32_t num, int32_t, const std::str
 }
 
 void ReportMode::finish(JobContext& job) {
-    const std::vector<CharRecord>& records = job.records();
     std::vector<ExistingLink>& links = job.links();
-    // The scanner appends page by page: each page's records are one run of the list.
-    std::vector<PageRange> pages;
-    for (size_t i = 0; i < records.size(); ++i) {
-        const size_t page = static_cast<size_t>(std::max(records[i].page, 0));
-        if (pages.size() <= page) pages.resize(page + 1, PageRange{i, i});
-        if (pages[page].begin == pages[page].end) pages[page].begin = i;
-        pages[page].end = i + 1;
-    }
-    for (ExistingLink& link : links) {
-        if (!job.inRange(link.page) || link.page < 0 || static_cast<size_t>(link.page) >= pages.size())
-            continue;
-        const PageRange& range = pages[static_cast<size_t>(link.page)];
-        link.text = textUnderLink(std::span(records).subspan(range.begin, range.end - range.begin), link);
+    std::map<int32_t, std::vector<ExistingLink*>> linksOfPage;
+    for (ExistingLink& link : links)
+        if (job.inRange(link.page)) linksOfPage[link.page].push_back(&link);
+    if (!linksOfPage.empty()) {
+        // A page at a time: the text under a link is read from its own page's records.
+        job.scanWindows(0, [&](const std::vector<CharRecord>& page) {
+            auto found = linksOfPage.find(page.front().page);
+            if (found == linksOfPage.end()) return;
+            for (ExistingLink* link : found->second)
+                link->text = textUnderLink(page, *link);
+        });
     }
     COutputFile report(job.settings.strReportFilename);
     report.write(reportText(links, job.settings.startPage, job.settings.endPage));

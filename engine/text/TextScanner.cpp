@@ -48,15 +48,11 @@ void reserveAhead(std::vector<CharRecord>& out, size_t added, int32_t pagesDone,
     }
 }
 
-}  // namespace
-
-void scanPages(CPdfDocument& doc, int32_t firstPage, int32_t lastPage, std::vector<CharRecord>& out) {
-    DocumentFonts fonts(&doc.xref());
-    scanPages(doc, firstPage, lastPage, out, fonts);
-}
-
-void scanPages(CPdfDocument& doc, int32_t firstPage, int32_t lastPage, std::vector<CharRecord>& out,
-               FontSource& fonts) {
+// Scans the pages one after the other, appending their records to `out`: `beforePage(number)` is
+// called before each page, `afterPage(added)` after each page with the count of records it added.
+template <typename BeforePage, typename AfterPage>
+void scanEachPage(CPdfDocument& doc, int32_t firstPage, int32_t lastPage, std::vector<CharRecord>& out,
+                  FontSource& fonts, BeforePage&& beforePage, AfterPage&& afterPage) {
     const int32_t count = static_cast<int32_t>(doc.pageCount());
     if (lastPage > count) lastPage = count;
     if (firstPage < 1) firstPage = 1;
@@ -65,18 +61,14 @@ void scanPages(CPdfDocument& doc, int32_t firstPage, int32_t lastPage, std::vect
     CXrefTable* table = &doc.xref();
     CharRecordBuilder records(out);
     ContentInterpreter interpreter(table, fonts, records);
-    const size_t sizeBefore = out.size();
-    bool reserved = false;
     for (int32_t number = firstPage; number <= lastPage; ++number) {
-        if (!reserved && out.size() > sizeBefore) {
-            reserveAhead(out, out.size() - sizeBefore, number - firstPage, lastPage - number + 1);
-            reserved = true;
-        }
+        beforePage(number, firstPage, lastPage);
         const CPageRecord& page = doc.page(static_cast<size_t>(number));
         CPdfObject contents = checkedContents(page, table);
         if (contents.isNone()) continue;
         fonts.startPage();
         records.setPage(number);
+        const size_t sizeBefore = out.size();
         try {
             interpreter.run(contents, page.resources);
         } catch (const FontBuildFailure& e) {
@@ -86,7 +78,50 @@ void scanPages(CPdfDocument& doc, int32_t firstPage, int32_t lastPage, std::vect
         } catch (const std::exception&) {
             throw CPdfException("Damage contents stream");
         }
+        afterPage(out.size() - sizeBefore);
     }
+}
+
+}  // namespace
+
+void scanPages(CPdfDocument& doc, int32_t firstPage, int32_t lastPage, std::vector<CharRecord>& out) {
+    DocumentFonts fonts(&doc.xref());
+    scanPages(doc, firstPage, lastPage, out, fonts);
+}
+
+void scanPages(CPdfDocument& doc, int32_t firstPage, int32_t lastPage, std::vector<CharRecord>& out,
+               FontSource& fonts) {
+    const size_t sizeBefore = out.size();
+    bool reserved = false;
+    scanEachPage(
+        doc, firstPage, lastPage, out, fonts,
+        [&](int32_t number, int32_t first, int32_t last) {
+            if (!reserved && out.size() > sizeBefore) {
+                reserveAhead(out, out.size() - sizeBefore, number - first, last - number + 1);
+                reserved = true;
+            }
+        },
+        [](size_t) {});
+}
+
+void scanPageWindows(CPdfDocument& doc, int32_t firstPage, int32_t lastPage, size_t keep,
+                     const std::function<void(const std::vector<CharRecord>&)>& consumer) {
+    DocumentFonts fonts(&doc.xref());
+    scanPageWindows(doc, firstPage, lastPage, keep, consumer, fonts);
+}
+
+void scanPageWindows(CPdfDocument& doc, int32_t firstPage, int32_t lastPage, size_t keep,
+                     const std::function<void(const std::vector<CharRecord>&)>& consumer, FontSource& fonts) {
+    std::vector<CharRecord> window;
+    scanEachPage(
+        doc, firstPage, lastPage, window, fonts,
+        [&](int32_t, int32_t, int32_t) {
+            if (window.size() > keep)
+                window.erase(window.begin(), window.end() - static_cast<ptrdiff_t>(keep));
+        },
+        [&](size_t added) {
+            if (added > 0) consumer(window);
+        });
 }
 
 }  // namespace quillon

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/text/CharRecord.h"
@@ -26,5 +28,16 @@ void scanPages(CPdfDocument& doc, int32_t firstPage, int32_t lastPage, std::vect
 // The same with fonts from `fonts`.
 void scanPages(CPdfDocument& doc, int32_t firstPage, int32_t lastPage, std::vector<CharRecord>& out,
                FontSource& fonts);
+
+// The same pages without holding all their records: after each page that shows anything, `consumer`
+// gets a window holding that page's records, preceded by the last `keep` records of the pages before
+// (text may run on from one page to the next). A finder that looks for texts of at most keep + 1
+// characters sees each occurrence in exactly one window. Throws as scanPages does.
+void scanPageWindows(CPdfDocument& doc, int32_t firstPage, int32_t lastPage, size_t keep,
+                     const std::function<void(const std::vector<CharRecord>&)>& consumer);
+
+// The same with fonts from `fonts`.
+void scanPageWindows(CPdfDocument& doc, int32_t firstPage, int32_t lastPage, size_t keep,
+                     const std::function<void(const std::vector<CharRecord>&)>& consumer, FontSource& fonts);
 
 }  // namespace quillon

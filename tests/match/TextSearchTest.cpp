@@ -103,6 +103,35 @@ TEST(FindTextTest, ALineRunningUpThePageIsOnePiece) {
     EXPECT_EQ(matches[0].page, 2);
 }
 
+// Fed the windows of a page-by-page scan (each page after the last keep() records before it), the
+// finder gives what findText gives over all the records: occurrences that run from one page onto
+// the next once (a piece on each page), overlapping ones too, none twice.
+TEST(TextFinderTest, PageWindowsGiveWhatTheWholeTextGives) {
+    const std::vector<std::vector<CharRecord>> pages = {line("xaba", 72, 700, 1), line("bab", 72, 700, 2),
+                                                        line("a", 72, 700, 3), line("babx", 72, 700, 4)};
+    std::vector<CharRecord> all;
+    for (const auto& page : pages)
+        all = all + page;
+    for (std::string_view text : {"ab", "aba", "abab", "ababab", "x", "xab", "b", "abx"}) {
+        std::vector<MatchRecord> whole, windowed;
+        findText(all, text, "t", whole);
+        TextFinder finder(text, "t", windowed);
+        std::vector<CharRecord> window;
+        for (const auto& page : pages) {
+            if (window.size() > finder.keep()) window.erase(window.begin(), window.end() - finder.keep());
+            window = window + page;
+            finder(window);
+        }
+        ASSERT_EQ(windowed.size(), whole.size()) << text;
+        for (size_t i = 0; i < whole.size(); ++i) {
+            EXPECT_EQ(windowed[i].page, whole[i].page) << text;
+            EXPECT_EQ(windowed[i].x0, whole[i].x0) << text;
+            EXPECT_EQ(windowed[i].x1, whole[i].x1) << text;
+        }
+        EXPECT_EQ(finder.found(), !whole.empty()) << text;
+    }
+}
+
 TEST(MultiTextSearchTest, AgreesWithTheSearchForEachText) {
     const std::string haystack = "she sells sea shells by the sea shore; he she hers his ssss";
     const std::vector<std::string> texts = {"she",

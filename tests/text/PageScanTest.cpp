@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -125,6 +126,38 @@ TEST(PageScan, NothingCarriesFromOnePageOrScanToTheNext) {
         EXPECT_EQ(both.records[2 + i].y, second.records[i].y);
     }
     EXPECT_EQ(both.records[0].x, both.records[2].x);
+}
+
+// Page by page: each window is the page's records after the last `keep` records before it; pages
+// that show nothing give no window, and the records all windows add up to are those of one scan.
+TEST(PageScan, WindowsHoldTheirPageAfterTheLastRecordsBefore) {
+    std::string bytes = pagesDocument({"[20 0 R 21 0 R]", "null", "20 0 R", "[20 0 R 21 0 R]"});
+    const std::vector<CharRecord> all = scan(bytes).records;
+    ASSERT_EQ(textOf(all), "ABAAB");
+    for (size_t keep : {0u, 1u, 2u, 9u}) {
+        FakeFonts fonts;
+        fonts.add("F1");
+        CPdfDocument doc;
+        doc.open(CFileData::fromBytes(bytes));
+        std::vector<std::vector<CharRecord>> windows;
+        scanPageWindows(
+            doc, 1, 99999, keep, [&](const std::vector<CharRecord>& w) { windows.push_back(w); }, fonts);
+        ASSERT_EQ(windows.size(), 3u) << keep;
+        size_t seen = 0;
+        for (const std::vector<CharRecord>& w : windows) {
+            const size_t carried = std::min(keep, seen);
+            const size_t added = w.size() - carried;
+            ASSERT_LE(carried, w.size());
+            for (size_t i = 0; i < w.size(); ++i) {
+                const CharRecord& expected = all[seen - carried + i];
+                EXPECT_EQ(w[i].page, expected.page) << keep;
+                EXPECT_EQ(w[i].x, expected.x) << keep;
+                EXPECT_EQ(w[i].ch, expected.ch) << keep;
+            }
+            seen += added;
+        }
+        EXPECT_EQ(seen, all.size()) << keep;
+    }
 }
 
 TEST(PageScan, RotationLeavesDefaultUserSpaceAlone) {
