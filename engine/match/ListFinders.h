@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,18 @@ void findListTexts(const std::vector<CharRecord>& records, const std::string& li
 // coordinates and whose last character is on that page.
 void findListLinks(const std::vector<CharRecord>& records, const std::string& listFile,
                    std::vector<MatchRecord>& matches);
+
+// A scan of the pages in windows (see scanPageWindows): scan(keep, consumer) hands `consumer` each
+// page's records after the last `keep` records before them.
+using WindowScan =
+    std::function<void(size_t keep, const std::function<void(const std::vector<CharRecord>&)>&)>;
+
+// The two list finders over a document scanned page by page, so that its records are never all
+// held: the same matches and trace lines as above. The list is read first; its trace lines follow the
+// scan, as they do when the records are scanned before.
+void findListTexts(const WindowScan& scan, const std::string& listFile, const std::string& link,
+                   std::vector<MatchRecord>& matches);
+void findListLinks(const WindowScan& scan, const std::string& listFile, std::vector<MatchRecord>& matches);
 
 // `link` with every "[FILEMATCH]" replaced by `text`.
 std::string fileMatchTarget(const std::string& link, const std::string& text);

@@ -10,6 +10,16 @@
 
 namespace quillon {
 
+namespace {
+
+WindowScan pageByPage(JobContext& job) {
+    return [&job](size_t keep, const std::function<void(const std::vector<CharRecord>&)>& consumer) {
+        job.scanWindows(keep, consumer);
+    };
+}
+
+}  // namespace
+
 CreateLinksMode::CreateLinksMode(const JobSettings& settings) : look_(linkLookOf(settings)) {}
 
 void CreateLinksMode::findPlaces(JobContext& job) {
@@ -18,9 +28,9 @@ void CreateLinksMode::findPlaces(JobContext& job) {
         // Words end at a page's end, so each page is searched on its own.
         job.scanWindows(0, [this](const std::vector<CharRecord>& page) { findWebAddresses(page, matches_); });
     } else if (settings.strText == kTextFileMarker) {
-        findListTexts(job.records(), settings.listFile, settings.strLink, matches_);
+        findListTexts(pageByPage(job), settings.listFile, settings.strLink, matches_);
     } else if (settings.strText == kLinkFileMarker) {
-        findListLinks(job.records(), settings.listFile, matches_);
+        findListLinks(pageByPage(job), settings.listFile, matches_);
     } else {
         TextFinder finder(settings.strText, settings.strLink, matches_);
         job.scanWindows(finder.keep(), std::ref(finder));

@@ -5,14 +5,6 @@
 
 namespace quillon {
 
-const std::vector<CharRecord>& JobContext::records() {
-    if (!scanned_) {
-        scanPages(doc, settings.startPage, settings.endPage, records_);
-        scanned_ = true;
-    }
-    return records_;
-}
-
 void JobContext::scanWindows(size_t keep,
                              const std::function<void(const std::vector<CharRecord>&)>& consumer) {
     scanPageWindows(doc, settings.startPage, settings.endPage, keep, consumer);

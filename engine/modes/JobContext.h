@@ -38,10 +38,9 @@ struct JobContext {
 
     bool inRange(int32_t page) const { return page >= settings.startPage && page <= settings.endPage; }
 
-    // The characters shown on the pages of the range, scanned once, when first asked for.
-    const std::vector<CharRecord>& records();
-    // The pages of the range scanned one at a time, without keeping their records (see
-    // scanPageWindows): for finders that need no more than a page and `keep` records before it.
+    // The characters shown on the pages of the range, scanned a page at a time (see scanPageWindows):
+    // a finder sees each page's records after the last `keep` records before them. Nothing is kept,
+    // so a long document's records are never all held.
     void scanWindows(size_t keep, const std::function<void(const std::vector<CharRecord>&)>& consumer);
     // The places where `text` is shown on the pages of the range, one per line piece of each
     // occurrence, as findText gives them.
@@ -50,8 +49,6 @@ struct JobContext {
     std::vector<ExistingLink>& links();
 
   private:
-    bool scanned_ = false;
-    std::vector<CharRecord> records_;
     bool collected_ = false;
     std::vector<ExistingLink> links_;
 };

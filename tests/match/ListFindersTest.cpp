@@ -192,5 +192,52 @@ TEST(ListLinksTest, PositionsAreCutTowardZero) {
     EXPECT_EQ(matches.size(), 1u);
 }
 
+// The list searched over page windows (each page after the last `keep` records before it, as the
+// scanner hands them) finds what it finds over all the records at once, with the same trace: texts
+// that run from one page onto the next once, and short texts among the records a window carries
+// over not twice.
+TEST(ListTextsTest, PageWindowsGiveWhatAllTheRecordsGive) {
+    TempDir dir;
+    const std::string list = dir.file("list.txt");
+    writeFile(list, "Main\nStreet\nMain Street\nn S\nStreet Main\n");
+    const std::vector<std::vector<CharRecord>> pages = {
+        line("x Main", 72, 700, 1), line(" Street Main", 72, 700, 2), line("Main Str", 72, 700, 3),
+        line("eet", 72, 700, 4)};
+    std::vector<CharRecord> all;
+    for (const auto& page : pages)
+        all = all + page;
+    const WindowScan windows = [&](size_t keep,
+                                   const std::function<void(const std::vector<CharRecord>&)>& consumer) {
+        std::vector<CharRecord> window;
+        for (const auto& page : pages) {
+            if (window.size() > keep)
+                window.erase(window.begin(), window.end() - static_cast<ptrdiff_t>(keep));
+            window = window + page;
+            consumer(window);
+        }
+    };
+    std::vector<MatchRecord> whole, windowed;
+    std::string wholeTrace, windowedTrace;
+    {
+        TraceCapture trace;
+        findListTexts(all, list, "x", whole);
+        wholeTrace = trace.text();
+    }
+    {
+        TraceCapture trace;
+        findListTexts(windows, list, "x", windowed);
+        windowedTrace = trace.text();
+    }
+    EXPECT_EQ(windowedTrace, wholeTrace);
+    ASSERT_EQ(windowed.size(), whole.size());
+    EXPECT_GT(whole.size(), 6u);
+    for (size_t i = 0; i < whole.size(); ++i) {
+        EXPECT_EQ(windowed[i].page, whole[i].page) << i;
+        EXPECT_EQ(windowed[i].x0, whole[i].x0) << i;
+        EXPECT_EQ(windowed[i].x1, whole[i].x1) << i;
+        EXPECT_EQ(windowed[i].target, whole[i].target) << i;
+    }
+}
+
 }  // namespace
 }  // namespace quillon::matchtest
