@@ -1,8 +1,8 @@
 // scan-pages [--page-at-a-time] FILE: scans every page of FILE for its characters, as a job does
 // before matching, and prints the page and record counts and the memory the records took: the growth
 // of the process's resident memory over the scan divided by the record count, beside the size of one
-// record. With --page-at-a-time each page is scanned on its own and its records dropped before the
-// next: the scanner's own time, without the cost of holding every record of the file.
+// record. With --page-at-a-time the pages are scanned as the matching modes scan them, each page's
+// records dropped before the next: the scanner's own time, without the cost of holding every record.
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -43,11 +43,9 @@ int main(int argc, char** argv) {
         const int32_t pages = static_cast<int32_t>(doc.pageCount());
         size_t total = 0;
         if (pageAtATime) {
-            for (int32_t page = 1; page <= pages; ++page) {
-                records.clear();
-                quillon::scanPages(doc, page, page, records);
-                total += records.size();
-            }
+            quillon::scanPageWindows(doc, 1, pages, 0, [&](const std::vector<quillon::CharRecord>& page) {
+                total += page.size();
+            });
             std::printf("pages %d, records %zu, one page at a time\n", pages, total);
             return 0;
         }
