@@ -79,7 +79,7 @@ class ListSearch {
     std::vector<std::vector<Found>> found_;
     std::vector<MatchRecord> pieces_;
     size_t longest_ = 0;
-    size_t seen_ = 0;  // records of the pages before the current window
+    size_t seen_ = 0;  // records of all the windows so far, each counted once
 };
 
 // The list read before the scan; its trace lines are written after it.

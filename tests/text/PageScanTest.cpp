@@ -130,11 +130,12 @@ TEST(PageScan, NothingCarriesFromOnePageOrScanToTheNext) {
 
 // Page by page: each window is the page's records after the last `keep` records before it; pages
 // that show nothing give no window, and the records all windows add up to are those of one scan.
+// Past 1,024 records to keep, one window holds them all.
 TEST(PageScan, WindowsHoldTheirPageAfterTheLastRecordsBefore) {
     std::string bytes = pagesDocument({"[20 0 R 21 0 R]", "null", "20 0 R", "[20 0 R 21 0 R]"});
     const std::vector<CharRecord> all = scan(bytes).records;
     ASSERT_EQ(textOf(all), "ABAAB");
-    for (size_t keep : {0u, 1u, 2u, 9u}) {
+    for (size_t keep : {0u, 1u, 2u, 9u, 1024u, 1025u}) {
         FakeFonts fonts;
         fonts.add("F1");
         CPdfDocument doc;
@@ -142,7 +143,7 @@ TEST(PageScan, WindowsHoldTheirPageAfterTheLastRecordsBefore) {
         std::vector<std::vector<CharRecord>> windows;
         scanPageWindows(
             doc, 1, 99999, keep, [&](const std::vector<CharRecord>& w) { windows.push_back(w); }, fonts);
-        ASSERT_EQ(windows.size(), 3u) << keep;
+        ASSERT_EQ(windows.size(), keep > 1024 ? 1u : 3u) << keep;
         size_t seen = 0;
         for (const std::vector<CharRecord>& w : windows) {
             const size_t carried = std::min(keep, seen);
