@@ -20,9 +20,14 @@ if [[ -z $corpus ]]; then
     done
 fi
 
+# Runs started side by side (two targets at a time) build one after the other, not over each other.
+mkdir -p "$build"
+exec 9>"$build/.fuzz-build.lock"
+flock 9
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLON_WERROR=ON \
     -DQUILLON_FUZZ=ON -DQUILLON_SANITIZE=ON >/dev/null
 cmake --build "$build" --target fuzzers -j "$(nproc)" >/dev/null
+flock -u 9
 
 # Seeds: the corpus's small files (big seeds slow every execution down).
 seeds=$work/seeds
