@@ -36,7 +36,7 @@ require_quillon() {
 }
 
 # print_ratio <hyperfine csv> <row a> <row b>: the mean time of command a over that of command b
-# (rows count from 1 in the order the commands were given).
+# (rows count from 1 in the order the commands were given; command names hold no comma).
 print_ratio() {
     awk -F, -v a="$2" -v b="$3" '
         NR > 1 { name[NR - 1] = $1; mean[NR - 1] = $2 }

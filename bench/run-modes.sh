@@ -32,7 +32,7 @@ hyperfine -N --warmup 1 --export-csv "$csv" "$@" \
     -n match "'$quillon' --mode match --text invoice --link https://example.com/invoice '$large_pdf' '$out'" \
     -n autolink "'$quillon' --mode autolink '$large_pdf' '$out'" \
     -n textfile "'$quillon' --mode textfile --text-file '$list' --link 'https://example.com/[FILEMATCH]' '$large_pdf' '$out'" \
-    -n "textfile, one found" "'$quillon' --mode textfile --text-file '$near' --link 'https://example.com/[FILEMATCH]' '$large_pdf' '$out'"
+    -n "textfile (one found)" "'$quillon' --mode textfile --text-file '$near' --link 'https://example.com/[FILEMATCH]' '$large_pdf' '$out'"
 echo
 echo "match (one word) / qpdf --object-streams=disable"
 print_ratio "$csv" 2 1
