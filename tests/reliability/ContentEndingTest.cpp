@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/e2e/E2eSupport.h"
@@ -74,6 +75,36 @@ TEST(ContentEndingTest, StampIsDrawnAfterAnyContent) {
         const RunResult text = run({"pdftotext", output, "-"});
         EXPECT_NE(text.out.find("Quillon stamp"), std::string::npos) << text.out << text.err;
         EXPECT_EQ(text.err.find("Restoring state"), std::string::npos) << text.err;
+    }
+}
+
+// Real files that showed these faults, kept beside the corpus until they join it: each is stamped,
+// qpdf finds nothing new in the output, and MuPDF sees the stamp on the first page; so does poppler
+// where it reads the page (it cannot open the first file, and abandons the third file's content at
+// a broken operator before the stamp).
+TEST(ContentEndingTest, ReproducersAreStampedWhereTheReadersSeeIt) {
+    struct Reproducer {
+        const char* name;
+        bool popplerReadsThePage;
+    };
+    const std::string folder = std::string(QUILLON_CORPUS_DIR) + "/../reproducers";
+    for (const Reproducer& r :
+         {Reproducer{"pdfjs-bug1978317.pdf", false}, Reproducer{"pdfjs-issue6298.pdf", true},
+          Reproducer{"pdfjs-sci-notation.pdf", false}}) {
+        SCOPED_TRACE(r.name);
+        const std::string input = folder + "/" + r.name;
+        if (!std::filesystem::exists(input)) GTEST_SKIP() << input << " is not on this machine";
+        TempDir dir;
+        const std::string output = dir.file("out.pdf");
+        const RunResult job = quillon({"--mode", "add", "--text", "Quillon stamp", input, output});
+        ASSERT_EQ(job.exitCode, 0) << job.err;
+        expectQpdfAcceptsAsInput(input, output);
+        const RunResult mupdf = run({"mutool", "draw", "-F", "txt", "-o", "-", output, "1"});
+        EXPECT_NE(mupdf.out.find("Quillon stamp"), std::string::npos) << mupdf.err;
+        if (r.popplerReadsThePage) {
+            const RunResult poppler = run({"pdftotext", "-l", "1", output, "-"});
+            EXPECT_NE(poppler.out.find("Quillon stamp"), std::string::npos) << poppler.err;
+        }
     }
 }
 
