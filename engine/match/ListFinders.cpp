@@ -176,9 +176,7 @@ std::optional<std::vector<ListEntry>> linkEntriesOf(const std::string& listFile)
 
 // The records held already: one window of them all.
 WindowScan heldRecords(const std::vector<CharRecord>& records) {
-    return [&records](size_t, const std::function<void(const std::vector<CharRecord>&)>& consumer) {
-        consumer(records);
-    };
+    return [&records](size_t, const RecordWindowConsumer& consumer) { consumer(records); };
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/text/CharRecord.h"
+#include "engine/text/TextScanner.h"
 #include "engine/write/StampSettings.h"
 
 namespace quillon {
@@ -26,8 +27,7 @@ void findListLinks(const std::vector<CharRecord>& records, const std::string& li
 
 // A scan of the pages in windows (see scanPageWindows): scan(keep, consumer) hands `consumer` each
 // page's records after the last `keep` records before them.
-using WindowScan =
-    std::function<void(size_t keep, const std::function<void(const std::vector<CharRecord>&)>&)>;
+using WindowScan = std::function<void(size_t keep, const RecordWindowConsumer&)>;
 
 // The two list finders over a document scanned page by page, so that its records are never all
 // held: the same matches and trace lines as above. The list is read first; its trace lines follow the

@@ -13,9 +13,7 @@ namespace quillon {
 namespace {
 
 WindowScan pageByPage(JobContext& job) {
-    return [&job](size_t keep, const std::function<void(const std::vector<CharRecord>&)>& consumer) {
-        job.scanWindows(keep, consumer);
-    };
+    return [&job](size_t keep, const RecordWindowConsumer& consumer) { job.scanWindows(keep, consumer); };
 }
 
 }  // namespace

@@ -5,8 +5,7 @@
 
 namespace quillon {
 
-void JobContext::scanWindows(size_t keep,
-                             const std::function<void(const std::vector<CharRecord>&)>& consumer) {
+void JobContext::scanWindows(size_t keep, const RecordWindowConsumer& consumer) {
     scanPageWindows(doc, settings.startPage, settings.endPage, keep, consumer);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/JobSettings.h"
 #include "engine/pdf/PdfDocument.h"
 #include "engine/text/CharRecord.h"
+#include "engine/text/TextScanner.h"
 #include "engine/write/ExistingLinks.h"
 #include "engine/write/OutputFile.h"
 #include "engine/write/OutputWriter.h"
@@ -41,7 +42,7 @@ struct JobContext {
     // The characters shown on the pages of the range, scanned a page at a time (see scanPageWindows):
     // a finder sees each page's records after the last `keep` records before them. Nothing is kept,
     // so a long document's records are never all held.
-    void scanWindows(size_t keep, const std::function<void(const std::vector<CharRecord>&)>& consumer);
+    void scanWindows(size_t keep, const RecordWindowConsumer& consumer);
     // The places where `text` is shown on the pages of the range, one per line piece of each
     // occurrence, as findText gives them.
     std::vector<MatchRecord> placesOfText(std::string_view text);

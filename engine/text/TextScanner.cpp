@@ -30,12 +30,12 @@ CPdfObject checkedContents(const CPageRecord& page, CXrefTable* table) {
     return contents;
 }
 
-// Makes room for the records of the pages still to come, guessed from the pages scanned so far, so
-// that the list of a long document is not copied over and over as it grows (each copy touches new
-// memory). Room never written costs address space, not memory.
 // Page windows carry at most this many records of the pages before (texts of up to 1,025 characters).
 constexpr size_t kMostCarried = 1024;
 
+// Makes room for the records of the pages still to come, guessed from the pages scanned so far, so
+// that the list of a long document is not copied over and over as it grows (each copy touches new
+// memory). Room never written costs address space, not memory.
 constexpr size_t kMostReserved = size_t{1} << 25;  // records (1.5 GB of address space)
 
 void reserveAhead(std::vector<CharRecord>& out, size_t added, int32_t pagesDone, int32_t pagesLeft) {
@@ -108,13 +108,13 @@ void scanPages(CPdfDocument& doc, int32_t firstPage, int32_t lastPage, std::vect
 }
 
 void scanPageWindows(CPdfDocument& doc, int32_t firstPage, int32_t lastPage, size_t keep,
-                     const std::function<void(const std::vector<CharRecord>&)>& consumer) {
+                     const RecordWindowConsumer& consumer) {
     DocumentFonts fonts(&doc.xref());
     scanPageWindows(doc, firstPage, lastPage, keep, consumer, fonts);
 }
 
 void scanPageWindows(CPdfDocument& doc, int32_t firstPage, int32_t lastPage, size_t keep,
-                     const std::function<void(const std::vector<CharRecord>&)>& consumer, FontSource& fonts) {
+                     const RecordWindowConsumer& consumer, FontSource& fonts) {
     if (keep > kMostCarried) {
         // Carrying this many records from page to page costs more than holding them all.
         std::vector<CharRecord> all;

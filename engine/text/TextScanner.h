@@ -29,16 +29,19 @@ void scanPages(CPdfDocument& doc, int32_t firstPage, int32_t lastPage, std::vect
 void scanPages(CPdfDocument& doc, int32_t firstPage, int32_t lastPage, std::vector<CharRecord>& out,
                FontSource& fonts);
 
+// What receives the windows of scanPageWindows.
+using RecordWindowConsumer = std::function<void(const std::vector<CharRecord>& window)>;
+
 // The same pages without holding all their records: after each page that shows anything, `consumer`
 // gets a window holding that page's records, preceded by the last `keep` records of the pages before
 // (text may run on from one page to the next). A finder that looks for texts of at most keep + 1
 // characters sees each occurrence in exactly one window. For a keep above 1,024 the records of all
 // the pages are held and handed over as one window. Throws as scanPages does.
 void scanPageWindows(CPdfDocument& doc, int32_t firstPage, int32_t lastPage, size_t keep,
-                     const std::function<void(const std::vector<CharRecord>&)>& consumer);
+                     const RecordWindowConsumer& consumer);
 
 // The same with fonts from `fonts`.
 void scanPageWindows(CPdfDocument& doc, int32_t firstPage, int32_t lastPage, size_t keep,
-                     const std::function<void(const std::vector<CharRecord>&)>& consumer, FontSource& fonts);
+                     const RecordWindowConsumer& consumer, FontSource& fonts);
 
 }  // namespace quillon
