@@ -3,7 +3,7 @@
 # installs packages that are missing. Needs root (or sudo) when something is missing.
 set -euo pipefail
 
-packages=(g++ cmake make zlib1g-dev libgtest-dev qpdf poppler-utils mupdf-tools clang libclang-rt-14-dev
+packages=(g++ cmake make pkg-config zlib1g-dev libdeflate-dev libgtest-dev qpdf poppler-utils mupdf-tools clang libclang-rt-14-dev
           qt6-base-dev xvfb xauth fonts-dejavu-core python3-fonttools clang-format)
 
 missing=()

@@ -1,5 +1,8 @@
 #include "engine/pdf/FileStream.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "engine/pdf/PdfDict.h"
 
 namespace quillon {
@@ -14,6 +17,14 @@ CFileStream::CFileStream(std::shared_ptr<const CFileData> file, int64_t start, i
 
 std::shared_ptr<CPdfDict> CFileStream::dictionary() const {
     return dict_.isDict() ? dict_.getDict() : nullptr;
+}
+
+size_t CFileStream::read(char* dst, size_t n) {
+    const int64_t available = pos_ < end() ? end() - pos_ : 0;
+    const size_t take = std::min(n, static_cast<size_t>(available));
+    if (take > 0) std::memcpy(dst, file_->data() + pos_, take);
+    pos_ += static_cast<int64_t>(take);
+    return take;
 }
 
 void CFileStream::seek(int64_t offset, int origin) {

@@ -1,5 +1,7 @@
 #include "engine/pdf/FlateStream.h"
 
+#include <libdeflate.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -32,6 +34,8 @@ CFlateStream::~CFlateStream() {
 // The compressed bytes are the source's byteLength bytes. A region of the in-memory file is used in
 // place; any other source is read once into memory.
 void CFlateStream::takeInput() {
+    if (inputTaken_) return;
+    inputTaken_ = true;
     const int64_t length = source_->byteLength();
     if (auto* file = dynamic_cast<CFileStream*>(source_.get())) {
         const int64_t start = file->startOffset();
@@ -77,10 +81,57 @@ size_t CFlateStream::inflateInto(uint8_t* dst, size_t n) {
     return produced;
 }
 
+namespace {
+
+struct DecompressorFree {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+
+// One decompressor per thread (engine instances run side by side on threads of their own).
+libdeflate_decompressor* threadDecompressor() {
+    thread_local std::unique_ptr<libdeflate_decompressor, DecompressorFree> decompressor(
+        libdeflate_alloc_decompressor());
+    return decompressor.get();
+}
+
+}  // namespace
+
+// Before anything is decoded: the whole stream into one buffer, the buffer's size guessed from the
+// compressed size and doubled while too small, up to kMaxWholeOutput. False when the stream is
+// larger, or corrupt (libdeflate delivers nothing then; the on-demand decoding delivers what comes
+// before the damage).
+bool CFlateStream::decodeWhole() {
+    triedWhole_ = true;
+    takeInput();
+    libdeflate_decompressor* decompressor = threadDecompressor();
+    if (!decompressor || input_.empty() || input_.size() > kMaxWholeOutput) return false;
+    size_t capacity = std::clamp<size_t>(input_.size() * 8, kOutputChunk * 16, kMaxWholeOutput);
+    for (;;) {
+        std::unique_ptr<uint8_t[]> buffer(new uint8_t[capacity]);
+        size_t produced = 0;
+        const libdeflate_result rc = libdeflate_zlib_decompress(decompressor, input_.data(), input_.size(),
+                                                                buffer.get(), capacity, &produced);
+        if (rc == LIBDEFLATE_SUCCESS) {
+            out_ = std::move(buffer);
+            outCapacity_ = capacity;
+            outPos_ = 0;
+            outEnd_ = produced;
+            finished_ = true;
+            return true;
+        }
+        if (rc != LIBDEFLATE_INSUFFICIENT_SPACE || capacity >= kMaxWholeOutput) return false;
+        capacity = std::min(capacity * 2, kMaxWholeOutput);
+    }
+}
+
 bool CFlateStream::refill() {
-    if (out_.empty()) out_.resize(kOutputChunk);
+    if (!triedWhole_ && decodeWhole()) return outEnd_ > 0;
+    if (outCapacity_ < kOutputChunk) {
+        out_.reset(new uint8_t[kOutputChunk]);
+        outCapacity_ = kOutputChunk;
+    }
     outPos_ = 0;
-    outEnd_ = inflateInto(out_.data(), out_.size());
+    outEnd_ = inflateInto(out_.get(), kOutputChunk);
     return outEnd_ > 0;
 }
 
@@ -99,9 +150,11 @@ size_t CFlateStream::read(char* dst, size_t n) {
     while (done < n) {
         if (outPos_ < outEnd_) {
             const size_t take = std::min(n - done, outEnd_ - outPos_);
-            std::memcpy(dst + done, out_.data() + outPos_, take);
+            std::memcpy(dst + done, out_.get() + outPos_, take);
             outPos_ += take;
             done += take;
+        } else if (!triedWhole_ && decodeWhole()) {
+            continue;
         } else if (const size_t whole = std::min(n - done, kMaxDirectRead) / kOutputChunk * kOutputChunk;
                    whole > 0) {
             // Large reads decode straight into the caller's buffer (zlib counts in 32 bits).

@@ -11,9 +11,12 @@
 
 namespace quillon {
 
-// Flate (zlib) decoding over another stream, with an optional row predictor. Decoding happens on
-// demand, so a stream that inflates to a huge size costs memory only for what a reader consumes.
-// Corrupt data ends the stream quietly, as if it were truncated.
+// Flate (zlib) decoding over another stream, with an optional row predictor. A stream that decodes
+// to at most kMaxWholeOutput bytes is decoded at once into one buffer (libdeflate); any other, and
+// any that libdeflate refuses, is decoded on demand (zlib), so a stream that inflates to a huge size
+// costs memory only for what a reader consumes. Corrupt data ends the stream quietly, as if it were
+// truncated: the bytes delivered are those of the on-demand decoding in every case.
+
 class CFlateStream : public CPdfStream {
   public:
     // Nothing when the predictor parameters cannot be used.
@@ -35,9 +38,13 @@ class CFlateStream : public CPdfStream {
     void shiftStart(int64_t delta) override { source_->shiftStart(delta); }
     int64_t byteLength() const override { return source_->byteLength(); }
 
+    // The most a stream may decode to and still be decoded at once into one buffer.
+    static constexpr size_t kMaxWholeOutput = size_t{32} << 20;
+
   private:
     explicit CFlateStream(std::shared_ptr<CPdfStream> source);
     void takeInput();
+    bool decodeWhole();
     bool start();
     size_t inflateInto(uint8_t* dst, size_t n);
     bool refill();
@@ -47,9 +54,12 @@ class CFlateStream : public CPdfStream {
     z_stream zs_{};
     bool started_ = false;
     bool finished_ = false;
+    bool triedWhole_ = false;
+    bool inputTaken_ = false;
     std::string ownedInput_;  // used only when the source is not a region of the file in memory
     std::string_view input_;
-    std::vector<uint8_t> out_;
+    std::unique_ptr<uint8_t[]> out_;  // decoded bytes not yet delivered, from outPos_ to outEnd_
+    size_t outCapacity_ = 0;
     size_t outPos_ = 0;
     size_t outEnd_ = 0;
 };

@@ -14,6 +14,9 @@ namespace quillon {
 
 namespace {
 
+// How much of a content stream is read ahead at a time.
+constexpr size_t kContentBlock = 16384;
+
 bool isDigit(int c) {
     return c >= '0' && c <= '9';
 }
@@ -74,17 +77,33 @@ CPdfParser::CPdfParser(CXrefTable* table, const CPdfObject& contents) : table_(t
     }
 }
 
-int CPdfParser::nextChar() {
+// Page contents: the next block of the current stream; false at its end.
+bool CPdfParser::readAhead() {
+    CPdfStream* s = currentStream();
+    if (!s) return false;
+    if (block_.empty()) block_.resize(kContentBlock);
+    const size_t got = s->read(reinterpret_cast<char*>(block_.data()), block_.size());
+    ahead_ = block_.data();
+    aheadEnd_ = ahead_ + got;
+    return got > 0;
+}
+
+// The streams of page contents run on into each other for nextChar; peekChar sees the end of each.
+int CPdfParser::nextCharSlow() {
     while (index_ < streams_.size()) {
-        int c = streams_[index_]->getChar();
-        if (c >= 0) return c;
+        if (content_) {
+            if (readAhead()) return *ahead_++;
+        } else if (int c = streams_[index_]->getChar(); c >= 0) {
+            return c;
+        }
         if (index_ + 1 >= streams_.size()) return -1;
         ++index_;
     }
     return -1;
 }
 
-int CPdfParser::peekChar() {
+int CPdfParser::peekCharSlow() {
+    if (content_) return readAhead() ? *ahead_ : -1;
     CPdfStream* s = currentStream();
     return s ? s->peekChar() : -1;
 }
@@ -150,6 +169,12 @@ CPdfObject CPdfParser::lexLiteralString() {
     buffer_.clear();
     int depth = 1;
     for (;;) {
+        // Bytes that need no thought are taken from the block in one piece.
+        const uint8_t* plain = ahead_;
+        while (plain < aheadEnd_ && *plain != '(' && *plain != ')' && *plain != '\\')
+            ++plain;
+        buffer_.append(reinterpret_cast<const char*>(ahead_), static_cast<size_t>(plain - ahead_));
+        ahead_ = plain;
         int c = nextChar();
         if (c < 0) break;
         if (c == '(') {
@@ -350,7 +375,8 @@ CPdfObject CPdfParser::buildStream(const CPdfObject& dict) {
     skipLine();
     CPdfStream* source = currentStream();
     if (!source) return CPdfObject::makeError();
-    const int64_t start = source->tell();
+    // Bytes read ahead of the lexer are not yet consumed (contents only; none otherwise).
+    const int64_t start = source->tell() - (aheadEnd_ - ahead_);
     CPdfObject length = dict.getDict()->get("Length");
     if (!length.isInt() || length.getInt64() < 0) return CPdfObject::makeError();
 
@@ -363,6 +389,7 @@ CPdfObject CPdfParser::buildStream(const CPdfObject& dict) {
     source->seek(size > std::numeric_limits<int64_t>::max() - start ? std::numeric_limits<int64_t>::max()
                                                                     : start + size,
                  0);
+    ahead_ = aheadEnd_;
     shift();
     shift();
     if (!current_.isCmd("endstream")) throw CPdfException("Missing 'endstream'");

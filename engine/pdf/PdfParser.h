@@ -26,8 +26,8 @@ class CPdfParser {
     // never reads as tokens. The ID token itself is still returned.
     CPdfParser(CXrefTable* table, const CPdfObject& contents);
 
-    int nextChar();
-    int peekChar();
+    int nextChar() { return ahead_ < aheadEnd_ ? *ahead_++ : nextCharSlow(); }
+    int peekChar() { return ahead_ < aheadEnd_ ? *ahead_ : peekCharSlow(); }
     CPdfObject nextToken();
     void shift();
     CPdfObject nextObject();
@@ -37,6 +37,9 @@ class CPdfParser {
     const CPdfObject& next() const { return next_; }
 
   private:
+    int nextCharSlow();
+    int peekCharSlow();
+    bool readAhead();
     CPdfObject parseObject(int depth);
     CPdfObject parseArray(int depth);
     CPdfObject parseDict(int depth);
@@ -56,6 +59,12 @@ class CPdfParser {
     size_t index_ = 0;
     bool content_ = false;  // reading page or form contents (see the contents constructor)
     std::string buffer_;    // token bytes, reused between tokens
+    // Contents are read a block at a time (nobody else reads a content stream, so reading ahead
+    // is safe); the lexer takes its bytes from the block without a call per byte. Empty when
+    // reading objects, whose stream position others rely on.
+    std::vector<uint8_t> block_;
+    const uint8_t* ahead_ = nullptr;
+    const uint8_t* aheadEnd_ = nullptr;
 };
 
 }  // namespace quillon

@@ -1,5 +1,6 @@
 #include "engine/text/CharRecordBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/text/GlyphCharacters.h"
@@ -22,69 +23,100 @@ int32_t turnedDirection(Point along, Point across) {
     return turned && !degenerate ? 90 : 0;
 }
 
-}  // namespace
-
-const GlyphCharacters& CharRecordBuilder::charactersOf(const ShownGlyph& glyph) {
-    if (glyph.code.bytes != 1 || glyph.code.code > 255) {
-        scratch_ = glyphCharacters(*glyph.font, glyph.code);
-        return scratch_;
-    }
-    if (glyph.font != lastFont_) {
-        lastFont_ = glyph.font;
-        lastCodes_ = &singleByteCodes_[glyph.font];
-    }
-    SingleByteCodes& codes = *lastCodes_;
-    if (!codes.known[glyph.code.code]) {
-        codes.chars[glyph.code.code] = glyphCharacters(*glyph.font, glyph.code);
-        codes.known.set(glyph.code.code);
-    }
-    return codes.chars[glyph.code.code];
+uint8_t matchingByteOf(char32_t c) {
+    return c < 0x80 ? static_cast<uint8_t>(c) : matchingByte(c);
 }
 
-int32_t CharRecordBuilder::directionOf(const ShownGlyph& glyph) {
-    const Matrix& m = glyph.trm;
+}  // namespace
+
+CharRecordBuilder::SingleByteCodes& CharRecordBuilder::singleByteCodesOf(const PdfFont* font) {
+    if (font != lastFont_) {
+        lastFont_ = font;
+        lastCodes_ = &singleByteCodes_[font];
+    }
+    return *lastCodes_;
+}
+
+const GlyphCharacters& CharRecordBuilder::charactersOf(const PdfFont& font, const FontCode& code,
+                                                       SingleByteCodes& codes) {
+    if (code.bytes != 1 || code.code > 255) {
+        scratch_ = glyphCharacters(font, code);
+        return scratch_;
+    }
+    SingleCharacter& single = codes.single[code.code];
+    GlyphCharacters& chars = codes.chars[code.code];
+    if (single.count == SingleCharacter::kUnknown) {
+        chars = glyphCharacters(font, code);
+        single.count = static_cast<uint8_t>(chars.count);
+        if (chars.count == 1) {
+            single.unicode = chars.values[0];
+            single.ch = matchingByteOf(single.unicode);
+        }
+    }
+    return chars;
+}
+
+int32_t CharRecordBuilder::directionOf(const GlyphRun& run) {
+    const Matrix& m = run.trm;
     if (m.a != directionMatrix_.a || m.b != directionMatrix_.b || m.c != directionMatrix_.c ||
-        m.d != directionMatrix_.d || glyph.vertical != directionVertical_) {
+        m.d != directionMatrix_.d || run.vertical != directionVertical_) {
         directionMatrix_ = m;
-        directionVertical_ = glyph.vertical;
-        direction_ = glyph.vertical ? turnedDirection(m.applyVector(0, -1), m.applyVector(1, 0))
-                                    : turnedDirection(m.applyVector(1, 0), m.applyVector(0, 1));
+        directionVertical_ = run.vertical;
+        direction_ = run.vertical ? turnedDirection(m.applyVector(0, -1), m.applyVector(1, 0))
+                                  : turnedDirection(m.applyVector(1, 0), m.applyVector(0, 1));
     }
     return direction_;
 }
 
-void CharRecordBuilder::showGlyph(const ShownGlyph& glyph) {
-    const GlyphCharacters& chars = charactersOf(glyph);
-    const Matrix& m = glyph.trm;
+void CharRecordBuilder::showGlyphs(const GlyphRun& run) {
+    if (run.count == 0) return;
+    SingleByteCodes& codes = singleByteCodesOf(run.font);
+    const int32_t direction = directionOf(run);
+    const Matrix& m = run.trm;
+    for (size_t i = 0; i < run.count; ++i) {
+        const ShownGlyph& glyph = run.glyphs[i];
+        if (glyph.byte >= 0 && !run.vertical) {
+            // The common case, kept short: a one-byte code of one character, over the whole advance.
+            const SingleCharacter single = codes.single[static_cast<size_t>(glyph.byte)];
+            if (single.count == 1) {
+                const double w = glyph.width;
+                const double x1 = m.a * w + m.c * 1 + glyph.e, y1 = m.b * w + m.d * 1 + glyph.f;
+                // Built in place from its fields: a record put together beside it and copied over
+                // stalls on its narrow fields (the copy's wide loads wait for the small stores).
+                if (std::isfinite(glyph.e) && std::isfinite(glyph.f) && std::isfinite(x1) &&
+                    std::isfinite(y1))
+                    out_.emplace_back(glyph.e, glyph.f, x1, y1, page_, single.unicode, direction, single.ch);
+                continue;
+            }
+        }
+        addRecords(run, i, charactersOf(*run.font, *glyph.code, codes), direction);
+    }
+}
+
+void CharRecordBuilder::addRecords(const GlyphRun& run, size_t i, const GlyphCharacters& chars,
+                                   int32_t direction) {
+    const ShownGlyph& glyph = run.glyphs[i];
+    const Matrix m = run.matrixOf(i);
     const double w = glyph.width;
     const int n = chars.count;
-    const int32_t direction = directionOf(glyph);
-    for (int i = 0; i < n; ++i) {
+    for (int k = 0; k < n; ++k) {
         Point start, corner;
-        if (glyph.vertical) {
+        if (run.vertical) {
             const double down = glyph.verticalAdvance;  // negative: the glyph runs down
-            start = m.apply(-w / 2, down * (i + 1) / n);
-            corner = m.apply(w / 2, down * i / n);
+            start = m.apply(-w / 2, down * (k + 1) / n);
+            corner = m.apply(w / 2, down * k / n);
         } else if (n == 1) {
             start = {m.e, m.f};
             corner = m.apply(w, 1);
         } else {
-            start = m.apply(w * i / n, 0);
-            corner = m.apply(w * (i + 1) / n, 1);
+            start = m.apply(w * k / n, 0);
+            corner = m.apply(w * (k + 1) / n, 1);
         }
         if (!std::isfinite(start.x) || !std::isfinite(start.y) || !std::isfinite(corner.x) ||
             !std::isfinite(corner.y))
             continue;
-        CharRecord r;
-        r.x = start.x;
-        r.y = start.y;
-        r.page = page_;
-        r.extent1 = corner.x;
-        r.extent2 = corner.y;
-        r.unicode = chars.values[i];
-        r.ch = r.unicode < 0x80 ? static_cast<uint8_t>(r.unicode) : matchingByte(r.unicode);
-        r.direction = direction;
-        out_.push_back(r);
+        out_.emplace_back(start.x, start.y, corner.x, corner.y, page_, chars.values[k], direction,
+                          matchingByteOf(chars.values[k]));
     }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -29,23 +28,34 @@ class CharRecordBuilder : public GlyphSink {
   public:
     explicit CharRecordBuilder(std::vector<CharRecord>& out) : out_(out) {}
 
-    // Starts the records of a page. The fonts of the page before may be gone by now.
-    void setPage(int32_t page) {
+    // Starts the records of a page; `fontsGone` when fonts seen on the pages before may be gone by
+    // now (what was worked out for them is forgotten: another font may take their address).
+    void setPage(int32_t page, bool fontsGone) {
         page_ = page;
+        if (!fontsGone) return;
         singleByteCodes_.clear();
         lastFont_ = nullptr;
         lastCodes_ = nullptr;
     }
-    void showGlyph(const ShownGlyph& glyph) override;
+    void showGlyphs(const GlyphRun& run) override;
 
   private:
-    // The characters of the one-byte codes of a font, worked out on first use.
-    struct SingleByteCodes {
-        std::array<GlyphCharacters, 256> chars;
-        std::bitset<256> known;
+    // The characters of the one-byte codes of a font, worked out on first use. A code that stands
+    // for one character has it in `single` too, with its matching byte, kept small for the common case.
+    struct SingleCharacter {
+        static constexpr uint8_t kUnknown = 0xFF;
+        char32_t unicode = 0;
+        uint8_t ch = 0;
+        uint8_t count = kUnknown;  // of chars[code].count; kUnknown until worked out
     };
-    const GlyphCharacters& charactersOf(const ShownGlyph& glyph);
-    int32_t directionOf(const ShownGlyph& glyph);
+    struct SingleByteCodes {
+        std::array<SingleCharacter, 256> single;
+        std::array<GlyphCharacters, 256> chars;
+    };
+    SingleByteCodes& singleByteCodesOf(const PdfFont* font);
+    const GlyphCharacters& charactersOf(const PdfFont& font, const FontCode& code, SingleByteCodes& codes);
+    int32_t directionOf(const GlyphRun& run);
+    void addRecords(const GlyphRun& run, size_t i, const GlyphCharacters& chars, int32_t direction);
 
     std::vector<CharRecord>& out_;
     int32_t page_ = 0;

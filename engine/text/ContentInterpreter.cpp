@@ -53,7 +53,6 @@ struct OperatorRow {
 
 constexpr Kind N = Kind::Number;
 
-// Sorted byte-wise by name for the binary search.
 constexpr OperatorRow kOperators[] = {
     {"\"", Op::SpacedLineShow, {N, N, Kind::String}, 3},
     {"'", Op::NextLineShow, {Kind::String}, 1},
@@ -78,10 +77,28 @@ constexpr OperatorRow kOperators[] = {
     {"q", Op::Save, {}, 0},
 };
 
+// Every operator here has one or two bytes: a name is looked up by its bytes read as a number
+// (compared as numbers, not as strings: the lookup runs once per operator of every page).
+constexpr uint32_t operatorKey(std::string_view name) {
+    return name.size() == 1 ? static_cast<uint8_t>(name[0])
+           : name.size() == 2
+               ? static_cast<uint32_t>(static_cast<uint8_t>(name[0])) << 8 | static_cast<uint8_t>(name[1])
+               : 0;
+}
+
+constexpr auto kOperatorKeys = [] {
+    std::array<uint32_t, std::size(kOperators)> keys{};
+    for (size_t i = 0; i < keys.size(); ++i)
+        keys[i] = operatorKey(kOperators[i].name);
+    return keys;
+}();
+
 const OperatorRow* findOperator(std::string_view name) {
-    auto it = std::lower_bound(std::begin(kOperators), std::end(kOperators), name,
-                               [](const OperatorRow& row, std::string_view n) { return row.name < n; });
-    return it != std::end(kOperators) && it->name == name ? it : nullptr;
+    const uint32_t key = operatorKey(name);
+    if (key == 0) return nullptr;
+    for (size_t i = 0; i < kOperatorKeys.size(); ++i)
+        if (kOperatorKeys[i] == key) return &kOperators[i];
+    return nullptr;
 }
 
 bool hasKind(const CPdfObject& o, Kind kind) {
@@ -273,32 +290,61 @@ void ContentInterpreter::moveLine(double tx, double ty) {
 void ContentInterpreter::showString(const std::string& bytes) {
     const TextState& ts = state_.text;
     const PdfFont* font = ts.font;
-    if (!font) return;
+    if (!font || bytes.empty()) return;
     const bool vertical = font->isVertical();
     // Only the translation changes from glyph to glyph: moving the text matrix by (dx, dy) in text
     // space moves the rendering matrix by (dx, dy) through the text matrix and CTM.
     const Matrix toPage = textMatrix_ * state_.ctm;
-    ShownGlyph glyph;
-    glyph.font = font;
-    glyph.vertical = vertical;
-    glyph.trm = Matrix{ts.fontSize * ts.scale, 0, 0, ts.fontSize, 0, ts.rise} * toPage;
-    size_t pos = 0;
-    while (pos < bytes.size()) {
-        glyph.code = font->nextCode(bytes, pos);
-        pos += std::clamp<size_t>(glyph.code.bytes, 1, bytes.size() - pos);
-        glyph.width = font->width(glyph.code.cid);
-        if (vertical) glyph.verticalAdvance = font->verticalAdvance(glyph.code.cid);
-        sink_.showGlyph(glyph);
-
-        const double spacing = ts.charSpacing + (font->isWordSpace(glyph.code) ? ts.wordSpacing : 0);
+    GlyphRun run;
+    run.font = font;
+    run.vertical = vertical;
+    run.trm = Matrix{ts.fontSize * ts.scale, 0, 0, ts.fontSize, 0, ts.rise} * toPage;
+    double e = run.trm.e, f = run.trm.f;
+    // A string shows at most one glyph per byte.
+    if (glyphs_.size() < bytes.size()) glyphs_.resize(bytes.size());
+    size_t count = 0;
+    // Moves past a glyph of the given advance and spacing, in text space and on the page.
+    auto advance = [&](const ShownGlyph& glyph, double spacing) {
         const double dx = vertical ? 0 : (glyph.width * ts.fontSize + spacing) * ts.scale;
         const double dy = vertical ? glyph.verticalAdvance * ts.fontSize + spacing : 0;
         const Matrix::Point inText = textMatrix_.applyVector(dx, dy), onPage = toPage.applyVector(dx, dy);
         textMatrix_.e += inText.x;
         textMatrix_.f += inText.y;
-        glyph.trm.e += onPage.x;
-        glyph.trm.f += onPage.y;
+        e += onPage.x;
+        f += onPage.y;
+    };
+    if (const PdfFont::ByteTables tables = font->byteTables(); tables.codes && !vertical) {
+        // One byte, one code: read from the font's tables without a call per byte.
+        for (const char byte : bytes) {
+            const auto b = static_cast<unsigned char>(byte);
+            ShownGlyph& glyph = glyphs_[count++];
+            glyph.code = &tables.codes[b];
+            glyph.byte = b;
+            glyph.width = tables.widths[b];
+            glyph.e = e;
+            glyph.f = f;
+            advance(glyph, ts.charSpacing + (b == ' ' ? ts.wordSpacing : 0));
+        }
+    } else {
+        // Codes of several bytes are kept until the run is handed over.
+        codes_.clear();
+        for (size_t pos = 0; pos < bytes.size();) {
+            const FontCode& code = codes_.emplace_back(font->nextCode(bytes, pos));
+            pos += std::clamp<size_t>(code.bytes, 1, bytes.size() - pos);
+            ShownGlyph& glyph = glyphs_[count++];
+            glyph.byte = -1;
+            glyph.width = font->width(code.cid);
+            glyph.verticalAdvance = vertical ? font->verticalAdvance(code.cid) : 0;
+            glyph.e = e;
+            glyph.f = f;
+            advance(glyph, ts.charSpacing + (font->isWordSpace(code) ? ts.wordSpacing : 0));
+        }
+        for (size_t i = 0; i < count; ++i)
+            glyphs_[i].code = &codes_[i];
     }
+    run.glyphs = glyphs_.data();
+    run.count = count;
+    sink_.showGlyphs(run);
 }
 
 void ContentInterpreter::showSpacedArray(const CPdfObject& array) {

@@ -69,6 +69,10 @@ class ContentInterpreter {
     Matrix textMatrix_;
     Matrix lineMatrix_;
     std::vector<int32_t> formsDrawing_;  // object numbers of the forms being drawn, outermost first
+    // The glyphs of the string being shown, and their codes where the font has no byte tables
+    // (kept between strings to save allocations).
+    std::vector<ShownGlyph> glyphs_;
+    std::vector<FontCode> codes_;
 };
 
 }  // namespace quillon

@@ -28,4 +28,15 @@ const PdfFont* DocumentFonts::font(const CPdfObject& resources, std::string_view
     return it->second.fonts.findFont(name);
 }
 
+bool DocumentFonts::startPage() {
+    // Fonts of a direct /Font dictionary that were read by reference stay in the cache; only those
+    // written inside it are gone with it.
+    bool dropping = false;
+    for (const auto& [dict, direct] : direct_)
+        for (const std::shared_ptr<const PdfFont>& font : direct.fonts.fonts)
+            dropping = dropping || font.use_count() == 1;
+    direct_.clear();
+    return dropping;
+}
+
 }  // namespace quillon

@@ -29,7 +29,7 @@ class DocumentFonts : public FontSource {
 
     const PdfFont* font(const CPdfObject& resources, std::string_view name) override;
     // Drops what is kept only for the page being scanned.
-    void startPage() override { direct_.clear(); }
+    bool startPage() override;
 
   private:
     struct Direct {

@@ -69,8 +69,7 @@ void scanEachPage(CPdfDocument& doc, int32_t firstPage, int32_t lastPage, std::v
         const CPageRecord& page = doc.page(static_cast<size_t>(number));
         CPdfObject contents = checkedContents(page, table);
         if (contents.isNone()) continue;
-        fonts.startPage();
-        records.setPage(number);
+        records.setPage(number, fonts.startPage());
         const size_t sizeBefore = out.size();
         try {
             interpreter.run(contents, page.resources);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/pdf/FileStream.h"
+#include "engine/pdf/FlateStream.h"
 #include "engine/pdf/PdfDict.h"
 #include "engine/pdf/PdfException.h"
 #include "engine/pdf/PdfParser.h"
@@ -322,6 +323,40 @@ TEST(FlateStream, CorruptDataEndsTheStreamQuietly) {
     const std::optional<std::string> flipped = decode("/Filter /FlateDecode", damaged);
     ASSERT_TRUE(flipped.has_value());
     EXPECT_LE(flipped->size(), raw.size());
+}
+
+// Streams are decoded whole into one buffer when they fit it, on demand otherwise or when damaged:
+// either way the same bytes come out, through getChar and through read.
+TEST(FlateStream, WholeAndOnDemandDecodingDeliverTheSameBytes) {
+    std::string badChecksum = fixtures::deflate(pattern(5000, 7));
+    badChecksum.back() ^= 0x01;
+    struct Case {
+        const char* what;
+        std::string data;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"small", fixtures::deflate("BT (whole) Tj ET"), "BT (whole) Tj ET"},
+        {"far larger than its first buffer", fixtures::deflate(std::string(3'000'000, 'q')),
+         std::string(3'000'000, 'q')},
+        {"larger than one buffer may be", fixtures::deflate(std::string(CFlateStream::kMaxWholeOutput + 5000, 'z')),
+         std::string(CFlateStream::kMaxWholeOutput + 5000, 'z')},
+        // zlib finds the damage at the end: the last partial chunk of 1,024 bytes is not delivered.
+        {"wrong checksum", badChecksum, pattern(5000, 7).substr(0, 4096)},
+        {"empty", fixtures::deflate(""), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(decode("/Filter /FlateDecode", c.data), c.expected);
+        const std::string text = "<< /Filter /FlateDecode /Length " + std::to_string(c.data.size()) +
+                                 " >>\nstream\n" + c.data + "\nendstream";
+        CPdfObject o = fixtures::parserOver(text)->nextObject();
+        ASSERT_TRUE(o.isStream());
+        std::string read(c.expected.size() + 100, '\0');
+        read.resize(o.getStream()->read(read.data(), read.size()));
+        EXPECT_EQ(read.size(), c.expected.size());
+        EXPECT_TRUE(read == c.expected);
+    }
 }
 
 TEST(FlateStream, PeekShowsTheNextByte) {

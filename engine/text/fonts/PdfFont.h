@@ -53,6 +53,15 @@ class PdfFont {
     // Word spacing (Tw) applies to a single-byte code 32 only (PDF 32000-1, 9.3.3).
     virtual bool isWordSpace(const FontCode& c) const { return c.bytes == 1 && c.code == 32; }
 
+    // A font whose every code is one byte, looked up in tables, hands out the tables: the code and
+    // the width (as nextCode and width give them) of each byte value, so that a string is read
+    // without a call per byte. Both null for other fonts.
+    struct ByteTables {
+        const FontCode* codes = nullptr;
+        const double* widths = nullptr;
+    };
+    virtual ByteTables byteTables() const { return {}; }
+
     const std::string& tag() const { return tag_; }    // the key in the page's /Font
     const std::string& name() const { return name_; }  // /BaseFont, aliased for simple fonts
     FontKind kind() const { return kind_; }

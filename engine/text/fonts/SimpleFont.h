@@ -28,6 +28,7 @@ class SimpleFont final : public PdfFont {
     FontCode nextCode(std::string_view s, size_t pos) const override;
     double width(uint32_t code) const override;
     const char* glyphName(uint32_t code) const override;
+    ByteTables byteTables() const override { return {codes_.data(), widths_.data()}; }
 
     // True when /Encoding named a standard table, had /Differences, or the standard font's own
     // encoding was taken.
