@@ -9,8 +9,12 @@ namespace quillon {
 
 std::string recordText(const std::vector<CharRecord>& records) {
     std::string text(records.size(), '\0');
-    for (size_t i = 0; i < records.size(); ++i)
-        text[i] = static_cast<char>(records[i].ch);
+    // Through plain pointers: a store through char* may alias anything, so the vector's and the
+    // string's own pointers would be read again for every character.
+    const CharRecord* from = records.data();
+    char* to = text.data();
+    for (size_t i = 0, n = records.size(); i < n; ++i)
+        to[i] = static_cast<char>(from[i].ch);
     return text;
 }
 

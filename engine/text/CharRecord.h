@@ -12,6 +12,19 @@ namespace quillon {
 // glyph's cell: the start moved by the glyph's advance along the text's direction and by the font
 // size across it. So the normalised box (x0, y0, x1, y1) below is the cell the glyph occupies.
 struct CharRecord {
+    CharRecord() = default;
+    // All fields at once, so that a list builds its records in place.
+    CharRecord(double x, double y, double extent1, double extent2, int32_t page, char32_t unicode,
+               int32_t direction, uint8_t ch)
+        : x(x),
+          y(y),
+          extent1(extent1),
+          extent2(extent2),
+          page(page),
+          unicode(unicode),
+          direction(direction),
+          ch(ch) {}
+
     double x = 0;
     double y = 0;
     double extent1 = 0;

@@ -81,11 +81,9 @@ void CharRecordBuilder::showGlyphs(const GlyphRun& run) {
             if (single.count == 1) {
                 const double w = glyph.width;
                 const double x1 = m.a * w + m.c * 1 + glyph.e, y1 = m.b * w + m.d * 1 + glyph.f;
-                // Built in place from its fields: a record put together beside it and copied over
-                // stalls on its narrow fields (the copy's wide loads wait for the small stores).
                 if (std::isfinite(glyph.e) && std::isfinite(glyph.f) && std::isfinite(x1) &&
                     std::isfinite(y1))
-                    out_.emplace_back(glyph.e, glyph.f, x1, y1, page_, single.unicode, direction, single.ch);
+                    append(glyph.e, glyph.f, x1, y1, single.unicode, single.ch, direction);
                 continue;
             }
         }
@@ -115,8 +113,8 @@ void CharRecordBuilder::addRecords(const GlyphRun& run, size_t i, const GlyphCha
         if (!std::isfinite(start.x) || !std::isfinite(start.y) || !std::isfinite(corner.x) ||
             !std::isfinite(corner.y))
             continue;
-        out_.emplace_back(start.x, start.y, corner.x, corner.y, page_, chars.values[k], direction,
-                          matchingByteOf(chars.values[k]));
+        append(start.x, start.y, corner.x, corner.y, chars.values[k], matchingByteOf(chars.values[k]),
+               direction);
     }
 }
 

@@ -57,6 +57,13 @@ class CharRecordBuilder : public GlyphSink {
     int32_t directionOf(const GlyphRun& run);
     void addRecords(const GlyphRun& run, size_t i, const GlyphCharacters& chars, int32_t direction);
 
+    // Builds the record in place: a record put together beside the list and copied over stalls on
+    // its narrow fields (the copy's wide loads wait for the small stores).
+    void append(double x, double y, double extent1, double extent2, char32_t unicode, uint8_t ch,
+                int32_t direction) {
+        out_.emplace_back(x, y, extent1, extent2, page_, unicode, direction, ch);
+    }
+
     std::vector<CharRecord>& out_;
     int32_t page_ = 0;
     std::unordered_map<const PdfFont*, SingleByteCodes> singleByteCodes_;

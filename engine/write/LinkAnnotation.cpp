@@ -56,11 +56,18 @@ std::string actionEntry(const std::string& action, std::string_view target, Laun
 
 std::string linkObject(const LinkLook& look, const Rect& rect, std::string_view target,
                        LaunchSpacing spacing) {
-    std::string out = " 0 obj\n<<\n";
+    // Appended to one buffer: a match mode writes tens of thousands of these.
+    std::string out;
+    out.reserve(256 + target.size());
+    out += " 0 obj\n<<\n";
     out += highlightEntry(look.highlightStyle);
     out += "/Type/Annot\n";
-    out += "/Rect[ " + pdfReal(rect.x0) + ' ' + pdfReal(rect.y0) + ' ' + pdfReal(rect.x1) + ' ' +
-           pdfReal(rect.y1) + " ]\n";
+    out += "/Rect[ ";
+    for (const float value : {rect.x0, rect.y0, rect.x1, rect.y1}) {
+        appendPdfReal(out, value);
+        out += ' ';
+    }
+    out += "]\n";
     out += "/C " + colorArray(look.linkcolor) + "\n";
     out += "/BS<<" + widthEntry(look) + "/Type/Border" + styleEntry(look.lineStyle) + ">>\n";
     out += "/Subtype/Link\n";

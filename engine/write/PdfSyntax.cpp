@@ -64,10 +64,16 @@ std::string pdfName(std::string_view bytes) {
 }
 
 std::string pdfReal(double value) {
+    std::string out;
+    appendPdfReal(out, value);
+    return out;
+}
+
+void appendPdfReal(std::string& out, double value) {
     // Large enough for any double in fixed notation with six decimals.
     char buffer[400];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
-    return std::string(buffer, result.ptr);
+    out.append(buffer, result.ptr);
 }
 
 }  // namespace quillon

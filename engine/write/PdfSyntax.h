@@ -21,5 +21,7 @@ std::string pdfName(std::string_view bytes);
 
 // A real with six decimals, as printf's "%f" writes it, but independent of the process's locale.
 std::string pdfReal(double value);
+// The same, appended to `out`.
+void appendPdfReal(std::string& out, double value);
 
 }  // namespace quillon
