@@ -81,9 +81,9 @@ CPdfParser::CPdfParser(CXrefTable* table, const CPdfObject& contents) : table_(t
 bool CPdfParser::readAhead() {
     CPdfStream* s = currentStream();
     if (!s) return false;
-    if (block_.empty()) block_.resize(kContentBlock);
-    const size_t got = s->read(reinterpret_cast<char*>(block_.data()), block_.size());
-    ahead_ = block_.data();
+    if (!block_) block_.reset(new uint8_t[kContentBlock]);  // not cleared: only what is read counts
+    const size_t got = s->read(reinterpret_cast<char*>(block_.get()), kContentBlock);
+    ahead_ = block_.get();
     aheadEnd_ = ahead_ + got;
     return got > 0;
 }

@@ -62,7 +62,7 @@ class CPdfParser {
     // Contents are read a block at a time (nobody else reads a content stream, so reading ahead
     // is safe); the lexer takes its bytes from the block without a call per byte. Empty when
     // reading objects, whose stream position others rely on.
-    std::vector<uint8_t> block_;
+    std::unique_ptr<uint8_t[]> block_;  // kContentBlock bytes, allocated on first use
     const uint8_t* ahead_ = nullptr;
     const uint8_t* aheadEnd_ = nullptr;
 };

@@ -72,18 +72,23 @@ void CharRecordBuilder::showGlyphs(const GlyphRun& run) {
     if (run.count == 0) return;
     SingleByteCodes& codes = singleByteCodesOf(run.font);
     const int32_t direction = directionOf(run);
-    const Matrix& m = run.trm;
-    for (size_t i = 0; i < run.count; ++i) {
-        const ShownGlyph& glyph = run.glyphs[i];
-        if (glyph.byte >= 0 && !run.vertical) {
+    // Locals, kept in registers: a record's one-byte field may alias anything, so members and the
+    // run would be read again after every record.
+    const ShownGlyph* const glyphs = run.glyphs;
+    const size_t count = run.count;
+    const bool vertical = run.vertical;
+    const double a = run.trm.a, b = run.trm.b, c = run.trm.c, d = run.trm.d;
+    const SingleCharacter* const single = codes.single.data();
+    for (size_t i = 0; i < count; ++i) {
+        const ShownGlyph& glyph = glyphs[i];
+        if (glyph.byte >= 0 && !vertical) {
             // The common case, kept short: a one-byte code of one character, over the whole advance.
-            const SingleCharacter single = codes.single[static_cast<size_t>(glyph.byte)];
-            if (single.count == 1) {
-                const double w = glyph.width;
-                const double x1 = m.a * w + m.c * 1 + glyph.e, y1 = m.b * w + m.d * 1 + glyph.f;
-                if (std::isfinite(glyph.e) && std::isfinite(glyph.f) && std::isfinite(x1) &&
-                    std::isfinite(y1))
-                    append(glyph.e, glyph.f, x1, y1, single.unicode, single.ch, direction);
+            const SingleCharacter character = single[static_cast<size_t>(glyph.byte)];
+            if (character.count == 1) {
+                const double e = glyph.e, f = glyph.f, w = glyph.width;
+                const double x1 = a * w + c * 1 + e, y1 = b * w + d * 1 + f;
+                if (std::isfinite(e) && std::isfinite(f) && std::isfinite(x1) && std::isfinite(y1))
+                    append(e, f, x1, y1, character.unicode, character.ch, direction);
                 continue;
             }
         }

@@ -288,13 +288,15 @@ void ContentInterpreter::moveLine(double tx, double ty) {
 }
 
 void ContentInterpreter::showString(const std::string& bytes) {
-    const TextState& ts = state_.text;
+    // Copies of the state, kept in registers: stores to the glyph list could otherwise alias them.
+    const TextState ts = state_.text;
     const PdfFont* font = ts.font;
     if (!font || bytes.empty()) return;
     const bool vertical = font->isVertical();
     // Only the translation changes from glyph to glyph: moving the text matrix by (dx, dy) in text
     // space moves the rendering matrix by (dx, dy) through the text matrix and CTM.
-    const Matrix toPage = textMatrix_ * state_.ctm;
+    Matrix text = textMatrix_;
+    const Matrix toPage = text * state_.ctm;
     GlyphRun run;
     run.font = font;
     run.vertical = vertical;
@@ -302,14 +304,15 @@ void ContentInterpreter::showString(const std::string& bytes) {
     double e = run.trm.e, f = run.trm.f;
     // A string shows at most one glyph per byte.
     if (glyphs_.size() < bytes.size()) glyphs_.resize(bytes.size());
+    ShownGlyph* const glyphs = glyphs_.data();
     size_t count = 0;
     // Moves past a glyph of the given advance and spacing, in text space and on the page.
     auto advance = [&](const ShownGlyph& glyph, double spacing) {
         const double dx = vertical ? 0 : (glyph.width * ts.fontSize + spacing) * ts.scale;
         const double dy = vertical ? glyph.verticalAdvance * ts.fontSize + spacing : 0;
-        const Matrix::Point inText = textMatrix_.applyVector(dx, dy), onPage = toPage.applyVector(dx, dy);
-        textMatrix_.e += inText.x;
-        textMatrix_.f += inText.y;
+        const Matrix::Point inText = text.applyVector(dx, dy), onPage = toPage.applyVector(dx, dy);
+        text.e += inText.x;
+        text.f += inText.y;
         e += onPage.x;
         f += onPage.y;
     };
@@ -317,7 +320,7 @@ void ContentInterpreter::showString(const std::string& bytes) {
         // One byte, one code: read from the font's tables without a call per byte.
         for (const char byte : bytes) {
             const auto b = static_cast<unsigned char>(byte);
-            ShownGlyph& glyph = glyphs_[count++];
+            ShownGlyph& glyph = glyphs[count++];
             glyph.code = &tables.codes[b];
             glyph.byte = b;
             glyph.width = tables.widths[b];
@@ -331,7 +334,7 @@ void ContentInterpreter::showString(const std::string& bytes) {
         for (size_t pos = 0; pos < bytes.size();) {
             const FontCode& code = codes_.emplace_back(font->nextCode(bytes, pos));
             pos += std::clamp<size_t>(code.bytes, 1, bytes.size() - pos);
-            ShownGlyph& glyph = glyphs_[count++];
+            ShownGlyph& glyph = glyphs[count++];
             glyph.byte = -1;
             glyph.width = font->width(code.cid);
             glyph.verticalAdvance = vertical ? font->verticalAdvance(code.cid) : 0;
@@ -340,9 +343,10 @@ void ContentInterpreter::showString(const std::string& bytes) {
             advance(glyph, ts.charSpacing + (font->isWordSpace(code) ? ts.wordSpacing : 0));
         }
         for (size_t i = 0; i < count; ++i)
-            glyphs_[i].code = &codes_[i];
+            glyphs[i].code = &codes_[i];
     }
-    run.glyphs = glyphs_.data();
+    textMatrix_ = text;
+    run.glyphs = glyphs;
     run.count = count;
     sink_.showGlyphs(run);
 }
