@@ -18,7 +18,7 @@ WindowScan pageByPage(JobContext& job) {
 
 }  // namespace
 
-CreateLinksMode::CreateLinksMode(const JobSettings& settings) : look_(linkLookOf(settings)) {}
+CreateLinksMode::CreateLinksMode(const JobSettings& settings) : links_(linkLookOf(settings)) {}
 
 void CreateLinksMode::findPlaces(JobContext& job) {
     const JobSettings& settings = job.settings;
@@ -42,7 +42,7 @@ void CreateLinksMode::writePage(JobContext& job, int32_t num, int32_t page, cons
     auto found = matchesOfPage_.find(page);
     if (found != matchesOfPage_.end()) {
         for (size_t i : found->second) {
-            const std::string link = writeMatchLink(look_, matches_[i]);
+            const std::string link = links_.matchLink(matches_[i]);
             annots.push_back(job.writer->beginNewObject());
             job.out->write(link);
         }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/modes/ProcessingMode.h"
+#include "engine/write/LinkAnnotation.h"
 #include "engine/write/StampSettings.h"
 
 namespace quillon {
@@ -23,7 +24,7 @@ class CreateLinksMode : public ProcessingMode {
     const std::vector<MatchRecord>& matches() const { return matches_; }
 
   private:
-    LinkLook look_;
+    LinkWriter links_;
     std::vector<MatchRecord> matches_;
     std::map<int32_t, std::vector<size_t>> matchesOfPage_;
 };

@@ -50,7 +50,7 @@ LinkLook linkLookOf(const JobSettings& s) {
 }
 
 StampMode::StampMode(const JobSettings& settings)
-    : stamp_(stampSettingsOf(settings)), look_(linkLookOf(settings)) {}
+    : stamp_(stampSettingsOf(settings)), links_(linkLookOf(settings)) {}
 
 void StampMode::prepare(JobContext& job) {
     const JobSettings& settings = job.settings;
@@ -85,7 +85,7 @@ void StampMode::writePage(JobContext& job, int32_t num, int32_t page, const std:
     objects.fontNum = fontNum_;
     objects.saveStateNum = saveStateNum_;
     objects.restoreStateNum = restoreStateNum_;
-    const std::string link = writeStampLink(stamp_, look_, job.settings.strLink, box, rotation);
+    const std::string link = links_.stampLink(stamp_, job.settings.strLink, box, rotation);
     objects.linkNum = job.writer->beginNewObject();
     job.out->write(link);
     const std::string content = writeStampContent(stamp_, box, rotation, fontResource_);

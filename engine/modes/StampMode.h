@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/modes/ProcessingMode.h"
+#include "engine/write/LinkAnnotation.h"
 #include "engine/write/StampSettings.h"
 
 namespace quillon {
@@ -16,7 +17,7 @@ class StampMode : public ProcessingMode {
 
   private:
     StampSettings stamp_;
-    LinkLook look_;
+    LinkWriter links_;
     std::string fontResource_;
     int32_t fontNum_ = 0;
     int32_t saveStateNum_ = 0;

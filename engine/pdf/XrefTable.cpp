@@ -363,6 +363,34 @@ CPdfObject CXrefTable::readObjectUnguarded(int32_t num, int32_t gen) {
     return CPdfObject::makeNull();
 }
 
+// Object i of a decoded object stream, read from bytes First + offset(i) up to First + offset(i + 1)
+// (the last one up to the end).
+CPdfObject CXrefTable::parseObjStmObject(const CRawObjStm& raw, size_t i) {
+    const int64_t length = raw.bytes->size();
+    const int64_t begin = std::clamp<int64_t>(int64_t{raw.first} + raw.offsets[i], 0, length);
+    const bool last = i + 1 == raw.numbers.size();
+    const int64_t end =
+        last ? length : std::clamp<int64_t>(int64_t{raw.first} + raw.offsets[i + 1], begin, length);
+    auto region = std::make_shared<CFileStream>(raw.bytes, begin, last ? CFileStream::kToEnd : end - begin,
+                                                CPdfObject::makeNull());
+    CPdfParser parser(this, std::move(region));
+    return parser.nextObject();
+}
+
+CPdfObject CXrefTable::readCompressedObjectAlone(int32_t num) {
+    if (num < 0 || num >= size()) throw CPdfException("Corrupted PDF file");
+    const XrefEntry e = entries_[num];
+    if (e.type != 2) return readObject(num, 0);
+    if (e.offset == num) return CPdfObject::makeNull();  // an object stream cannot hold itself
+    auto raw = cachedStream(rawObjStmCache_, limits::kRawObjStmCacheSlots, e.offset,
+                            [&] { return buildRawObjStm(e.offset); });
+    trimRawObjStmCache();
+    if (!raw->bytes) return CPdfObject::makeNull();
+    const int32_t slot = raw->slots.find(raw->numbers, e.generation, num);
+    if (slot < 0 || static_cast<size_t>(slot) >= raw->numbers.size()) return CPdfObject::makeNull();
+    return parseObjStmObject(*raw, static_cast<size_t>(slot));
+}
+
 // The objects of object stream `streamNum`, parsed from its decoded bytes (decoded once and shared
 // with raw text access): object i is read from bytes First + offset(i) up to First + offset(i + 1).
 std::shared_ptr<const CObjStmCache> CXrefTable::buildObjStmCache(int32_t streamNum) {
@@ -372,19 +400,10 @@ std::shared_ptr<const CObjStmCache> CXrefTable::buildObjStmCache(int32_t streamN
                             [&] { return buildRawObjStm(streamNum); });
     trimRawObjStmCache();
     if (!raw->bytes) return cache;
-    const int64_t length = raw->bytes->size();
     std::vector<CPdfObject> objects;
     objects.reserve(raw->numbers.size());
-    for (size_t i = 0; i < raw->numbers.size(); ++i) {
-        const int64_t begin = std::clamp<int64_t>(int64_t{raw->first} + raw->offsets[i], 0, length);
-        const bool last = i + 1 == raw->numbers.size();
-        const int64_t end =
-            last ? length : std::clamp<int64_t>(int64_t{raw->first} + raw->offsets[i + 1], begin, length);
-        auto region = std::make_shared<CFileStream>(
-            raw->bytes, begin, last ? CFileStream::kToEnd : end - begin, CPdfObject::makeNull());
-        CPdfParser parser(this, std::move(region));
-        objects.push_back(parser.nextObject());
-    }
+    for (size_t i = 0; i < raw->numbers.size(); ++i)
+        objects.push_back(parseObjStmObject(*raw, i));
     cache->numbers = raw->numbers;
     cache->slots = raw->slots;
     cache->objects = std::move(objects);

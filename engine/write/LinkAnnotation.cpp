@@ -7,12 +7,8 @@ namespace quillon {
 
 namespace {
 
-struct Rect {
-    float x0, y0, x1, y1;
-};
-
-// The launch action of a stamp's link and of a match's link differ only in their spacing.
-enum class LaunchSpacing { Stamp, Match };
+using Rect = LinkWriter::Rect;
+using LaunchSpacing = LinkWriter::LaunchSpacing;
 
 Rect extended(Rect rect, const LinkLook& look) {
     rect.x1 += static_cast<float>(look.extendBoxWidth);
@@ -54,46 +50,53 @@ std::string actionEntry(const std::string& action, std::string_view target, Laun
     return "/A<</F <</F" + string + "/Type/Filespec>> /S/Launch/NewWindow true>>\n";
 }
 
-std::string linkObject(const LinkLook& look, const Rect& rect, std::string_view target,
-                       LaunchSpacing spacing) {
-    // Appended to one buffer: a match mode writes tens of thousands of these.
+}  // namespace
+
+LinkWriter::LinkWriter(const LinkLook& look) : look_(look) {
+    head_ = " 0 obj\n<<\n" + highlightEntry(look.highlightStyle) + "/Type/Annot\n/Rect[ ";
+    middle_ = "]\n/C " + colorArray(look.linkcolor) + "\n/BS<<" + widthEntry(look) + "/Type/Border" +
+              styleEntry(look.lineStyle) + ">>\n/Subtype/Link\n";
+}
+
+std::string LinkWriter::linkObject(const Rect& rect, std::string_view target, LaunchSpacing spacing) const {
     std::string out;
-    out.reserve(256 + target.size());
-    out += " 0 obj\n<<\n";
-    out += highlightEntry(look.highlightStyle);
-    out += "/Type/Annot\n";
-    out += "/Rect[ ";
+    out.reserve(head_.size() + middle_.size() + 128 + target.size());
+    out += head_;
     for (const float value : {rect.x0, rect.y0, rect.x1, rect.y1}) {
         appendPdfReal(out, value);
         out += ' ';
     }
-    out += "]\n";
-    out += "/C " + colorArray(look.linkcolor) + "\n";
-    out += "/BS<<" + widthEntry(look) + "/Type/Border" + styleEntry(look.lineStyle) + ">>\n";
-    out += "/Subtype/Link\n";
-    out += actionEntry(look.linkAction, target, spacing);
+    out += middle_;
+    out += actionEntry(look_.linkAction, target, spacing);
     out += ">>\nendobj\n";
     return out;
 }
 
-}  // namespace
-
-std::string writeStampLink(const StampSettings& settings, const LinkLook& look, std::string_view target,
-                           const PageBox& box, int rotation) {
+std::string LinkWriter::stampLink(const StampSettings& settings, std::string_view target, const PageBox& box,
+                                  int rotation) const {
     const StampPlacement p = placeStamp(settings, box, rotation, true);
-    const Rect rect = extended({p.boxLeft, p.boxBottom, p.boxRight, p.boxTop}, look);
-    return linkObject(look, rect, target, LaunchSpacing::Stamp);
+    const Rect rect = extended({p.boxLeft, p.boxBottom, p.boxRight, p.boxTop}, look_);
+    return linkObject(rect, target, LaunchSpacing::Stamp);
 }
 
-std::string writeMatchLink(const LinkLook& look, MatchRecord& match) {
+std::string LinkWriter::matchLink(MatchRecord& match) const {
     const Rect found{static_cast<float>(match.x0), static_cast<float>(match.y0), static_cast<float>(match.x1),
                      static_cast<float>(match.y1)};
-    const Rect rect = extended(found, look);
+    const Rect rect = extended(found, look_);
     match.x0 = rect.x0;
     match.y0 = rect.y0;
     match.x1 = rect.x1;
     match.y1 = rect.y1;
-    return linkObject(look, rect, match.target, LaunchSpacing::Match);
+    return linkObject(rect, match.target, LaunchSpacing::Match);
+}
+
+std::string writeStampLink(const StampSettings& settings, const LinkLook& look, std::string_view target,
+                           const PageBox& box, int rotation) {
+    return LinkWriter(look).stampLink(settings, target, box, rotation);
+}
+
+std::string writeMatchLink(const LinkLook& look, MatchRecord& match) {
+    return LinkWriter(look).matchLink(match);
 }
 
 }  // namespace quillon

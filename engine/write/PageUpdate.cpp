@@ -166,7 +166,8 @@ int32_t CPageUpdater::writeContentStream(const std::string& data) {
 
 CPdfObject CPageUpdater::parsedObject(int32_t num) {
     const XrefEntry& e = xref_.entries().at(static_cast<size_t>(num));
-    return xref_.readObject(num, e.type == 2 ? 0 : e.generation);
+    // Each page is updated once: parsing all the other objects of its object stream would be wasted.
+    return e.type == 2 ? xref_.readCompressedObjectAlone(num) : xref_.readObject(num, e.generation);
 }
 
 bool CPageUpdater::isArrayObject(int32_t num) {

@@ -1,6 +1,8 @@
 #include "engine/write/PdfSyntax.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 
 namespace quillon {
 
@@ -70,6 +72,22 @@ std::string pdfReal(double value) {
 }
 
 void appendPdfReal(std::string& out, double value) {
+    // A value a float holds (rectangles and stamp geometry are floats) times 10^6 is exact in a
+    // double (24 + 14 significant bits), so rounding it to a whole number of millionths, ties to
+    // even, rounds its decimal expansion as to_chars does, at a fraction of the cost.
+    if (static_cast<double>(static_cast<float>(value)) == value && std::fabs(value) < 1e12) {
+        const auto millionths = static_cast<uint64_t>(std::nearbyint(std::fabs(value) * 1e6));
+        if (std::signbit(value)) out += '-';
+        char digits[32];
+        const auto whole = std::to_chars(digits, digits + sizeof digits, millionths / 1000000);
+        out.append(digits, whole.ptr);
+        out += '.';
+        uint64_t fraction = millionths % 1000000;
+        for (int i = 5; i >= 0; --i, fraction /= 10)
+            digits[i] = static_cast<char>('0' + fraction % 10);
+        out.append(digits, 6);
+        return;
+    }
     // Large enough for any double in fixed notation with six decimals.
     char buffer[400];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);

@@ -1,8 +1,13 @@
 // Escaping of texts from outside into literal strings and names, and the locale-free reals.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
+#include <cmath>
+#include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "engine/write/PdfSyntax.h"
 
@@ -41,6 +46,29 @@ TEST(PdfReal, WritesSixDecimals) {
     EXPECT_EQ(pdfReal(-0.0), "-0.000000");
     EXPECT_EQ(pdfReal(128.0 / 255.0), "0.501961");
     EXPECT_EQ(pdfReal(-1234567.25), "-1234567.250000");
+}
+
+// Values a float holds take a shorter way than other doubles: both must round as to_chars does,
+// ties to even included (1/128 is 0.0078125, halfway between two millionths).
+TEST(PdfReal, FloatValuesRoundAsEveryOtherValue) {
+    auto reference = [](double value) {
+        char buffer[400];
+        auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+        return std::string(buffer, result.ptr);
+    };
+    std::vector<double> values = {0.0078125,   -0.0078125, 0.0234375, 1.0 / 64, 3.0 / 128, -1e-9,
+                                  1e-30,       0.1f,       -0.1f,     612.0f,   791.99f,   1e11f,
+                                  999999.9375, 1e13f,      0.1,       1e300,    -2.5e-7};
+    std::mt19937 random(7);
+    for (int i = 0; i < 200000; ++i) {
+        uint32_t bits = random();
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        if (std::isfinite(f)) values.push_back(f);
+        values.push_back(std::ldexp(static_cast<float>(static_cast<int>(random() % 200001) - 100000), -7));
+    }
+    for (double value : values)
+        ASSERT_EQ(pdfReal(value), reference(value)) << value;
 }
 
 TEST(PdfReal, WritesAPointWhateverTheLocale) {
