@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -7,6 +9,9 @@
 #include "engine/write/StampSettings.h"
 
 namespace quillon {
+
+// A baseline that moves across the line by more than this share of the font size is another line.
+inline constexpr double kBaselineShift = 0.3;
 
 // Where a character stands after the one before it: on the same baseline or not, and the gap
 // between the end of the first and the start of the second, measured along the line's direction.
@@ -16,7 +21,21 @@ struct Continuation {
     double gap = 0;         // along the line; negative when the two overlap
     double size = 0;        // the first character's size across the line (its font size)
 };
-Continuation continuation(const CharRecord& before, const CharRecord& after);
+// Inline: the word finder asks it for every character of a document.
+inline Continuation continuation(const CharRecord& a, const CharRecord& b) {
+    Continuation c;
+    if (a.page != b.page) return c;
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    // The line runs along the axis the start point moved on most: x for ordinary text, y for text
+    // that stands upright on a page turned a quarter.
+    const bool alongX = std::fabs(dy) <= std::fabs(dx);
+    const double across = alongX ? dy : dx;
+    c.size = alongX ? std::fabs(a.extent2 - a.y) : std::fabs(a.extent1 - a.x);
+    const double sign = alongX ? (a.extent1 >= a.x ? 1 : -1) : (a.extent2 >= a.y ? 1 : -1);
+    c.gap = alongX ? (b.x - a.extent1) * sign : (b.y - a.extent2) * sign;
+    c.sameLine = std::fabs(across) <= kBaselineShift * c.size && c.gap >= -std::max(c.size, 1.0);
+    return c;
+}
 
 // The records first..last (inclusive) cut into pieces, one per line they run over: each piece is a
 // match box around its own characters (the records' boxes, normalised) with the page of its first

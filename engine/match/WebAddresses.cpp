@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/match/LineGeometry.h"
+#include "engine/match/TextSearch.h"
 
 namespace quillon {
 
@@ -80,9 +81,22 @@ std::optional<WebAddress> mailAddress(std::string_view word) {
     return std::nullopt;
 }
 
+// False when no prefix and no "@" is in `word`, so that it holds no address: most words are
+// ruled out by one look at each character.
+bool mayHoldAddress(std::string_view word) {
+    for (size_t i = 0; i < word.size(); ++i) {
+        const char c = word[i];
+        if (c == ':' || c == '@') return true;  // every other prefix ends with ":"
+        if ((c == 'w' && word.substr(i, 3) == "www") || (c == 'm' && word.substr(i, 6) == "mailto"))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<WebAddress> findWebAddress(std::string_view word) {
+    if (!mayHoldAddress(word)) return std::nullopt;
     for (std::string_view prefix : kPrefixes) {
         const size_t begin = prefixAt(word, prefix);
         if (begin == std::string_view::npos) continue;
@@ -97,21 +111,21 @@ std::optional<WebAddress> findWebAddress(std::string_view word) {
     return mailAddress(word);
 }
 
-void findWebAddresses(const std::vector<CharRecord>& records, std::vector<MatchRecord>& matches) {
+namespace {
+
+// The addresses in records begin..end (a run without spaces), cut into words where the text jumps.
+void findInRun(const std::vector<CharRecord>& records, size_t begin, size_t end,
+               std::vector<MatchRecord>& matches) {
     std::string word;
-    size_t wordStart = 0;
+    size_t wordStart = begin;
     auto endWord = [&]() {
         if (word.empty()) return;
         if (std::optional<WebAddress> a = findWebAddress(word); a && a->end > a->begin)
             appendLinePieces(records, wordStart + a->begin, wordStart + a->end - 1, a->target, matches);
         word.clear();
     };
-    for (size_t i = 0; i < records.size(); ++i) {
+    for (size_t i = begin; i < end; ++i) {
         const CharRecord& r = records[i];
-        if (r.ch == 0 || r.ch == ' ') {
-            endWord();
-            continue;
-        }
         if (!word.empty()) {
             const Continuation c = continuation(records[i - 1], r);
             if (!c.sameLine || c.gap > kWordGap * c.size) endWord();
@@ -120,6 +134,27 @@ void findWebAddresses(const std::vector<CharRecord>& records, std::vector<MatchR
         word.push_back(static_cast<char>(r.ch));
     }
     endWord();
+}
+
+}  // namespace
+
+void findWebAddresses(const std::vector<CharRecord>& records, std::vector<MatchRecord>& matches) {
+    // Runs between spaces first: a run that holds no prefix and no "@" holds no address in any of
+    // its words, so most of the text is passed over without measuring where its words end.
+    const std::string text = recordText(records);
+    const size_t n = text.size();
+    for (size_t begin = 0; begin < n;) {
+        if (text[begin] == '\0' || text[begin] == ' ') {
+            ++begin;
+            continue;
+        }
+        size_t end = begin + 1;
+        while (end < n && text[end] != '\0' && text[end] != ' ')
+            ++end;
+        if (mayHoldAddress(std::string_view(text).substr(begin, end - begin)))
+            findInRun(records, begin, end, matches);
+        begin = end;
+    }
 }
 
 }  // namespace quillon

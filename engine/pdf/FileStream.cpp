@@ -27,6 +27,14 @@ size_t CFileStream::read(char* dst, size_t n) {
     return take;
 }
 
+bool CFileStream::readInPlace(size_t n, std::string_view& bytes) {
+    const int64_t available = pos_ < end() ? end() - pos_ : 0;
+    const size_t take = std::min(n, static_cast<size_t>(available));
+    bytes = std::string_view(reinterpret_cast<const char*>(file_->data()) + pos_, take);
+    pos_ += static_cast<int64_t>(take);
+    return true;
+}
+
 void CFileStream::seek(int64_t offset, int origin) {
     int64_t pos = origin == 2 ? file_->size() + offset : offset;
     pos_ = pos < 0 ? 0 : pos;

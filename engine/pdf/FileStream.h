@@ -21,6 +21,7 @@ class CFileStream : public CPdfStream {
     int getChar() override { return pos_ < end() ? file_->data()[pos_++] : -1; }
     int peekChar() override { return pos_ < end() ? file_->data()[pos_] : -1; }
     size_t read(char* dst, size_t n) override;
+    bool readInPlace(size_t n, std::string_view& bytes) override;
     std::shared_ptr<CPdfDict> dictionary() const override;
     int64_t tell() const override { return pos_; }
     void seek(int64_t offset, int origin) override;

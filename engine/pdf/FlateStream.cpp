@@ -168,6 +168,18 @@ size_t CFlateStream::read(char* dst, size_t n) {
     return done;
 }
 
+bool CFlateStream::readInPlace(size_t n, std::string_view& bytes) {
+    if (predictor_) return false;
+    if (outPos_ >= outEnd_ && !refill()) {
+        bytes = {};
+        return true;
+    }
+    const size_t take = std::min(n, outEnd_ - outPos_);
+    bytes = std::string_view(reinterpret_cast<const char*>(out_.get()) + outPos_, take);
+    outPos_ += take;
+    return true;
+}
+
 int CFlateStream::peekChar() {
     if (predictor_) return predictor_->peekChar();
     if (outPos_ >= outEnd_ && !refill()) return -1;

@@ -31,6 +31,7 @@ class CFlateStream : public CPdfStream {
     int getRawChar() override;
     int peekChar() override;
     size_t read(char* dst, size_t n) override;
+    bool readInPlace(size_t n, std::string_view& bytes) override;
     std::shared_ptr<CPdfDict> dictionary() const override { return source_->dictionary(); }
     int64_t tell() const override { return source_->tell(); }
     void seek(int64_t, int) override {}

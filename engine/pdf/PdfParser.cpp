@@ -77,10 +77,18 @@ CPdfParser::CPdfParser(CXrefTable* table, const CPdfObject& contents) : table_(t
     }
 }
 
-// Page contents: the next block of the current stream; false at its end.
+// The next bytes of the current stream, in place where the stream can hand them out so, else (page
+// contents only) copied into the block; false at its end, or when neither way is open (the caller
+// then reads a byte at a time).
 bool CPdfParser::readAhead() {
     CPdfStream* s = currentStream();
     if (!s) return false;
+    if (std::string_view bytes; s->readInPlace(kContentBlock, bytes)) {
+        ahead_ = reinterpret_cast<const uint8_t*>(bytes.data());
+        aheadEnd_ = ahead_ + bytes.size();
+        return !bytes.empty();
+    }
+    if (!content_) return false;
     if (!block_) block_.reset(new uint8_t[kContentBlock]);  // not cleared: only what is read counts
     const size_t got = s->read(reinterpret_cast<char*>(block_.get()), kContentBlock);
     ahead_ = block_.get();
@@ -91,10 +99,10 @@ bool CPdfParser::readAhead() {
 // The streams of page contents run on into each other for nextChar; peekChar sees the end of each.
 int CPdfParser::nextCharSlow() {
     while (index_ < streams_.size()) {
-        if (content_) {
-            if (readAhead()) return *ahead_++;
-        } else if (int c = streams_[index_]->getChar(); c >= 0) {
-            return c;
+        if (readAhead()) return *ahead_++;
+        if (!content_) {
+            // A stream that hands out nothing in place is read a byte at a time.
+            if (int c = streams_[index_]->getChar(); c >= 0) return c;
         }
         if (index_ + 1 >= streams_.size()) return -1;
         ++index_;
@@ -103,7 +111,8 @@ int CPdfParser::nextCharSlow() {
 }
 
 int CPdfParser::peekCharSlow() {
-    if (content_) return readAhead() ? *ahead_ : -1;
+    if (readAhead()) return *ahead_;
+    if (content_) return -1;
     CPdfStream* s = currentStream();
     return s ? s->peekChar() : -1;
 }

@@ -59,9 +59,10 @@ class CPdfParser {
     size_t index_ = 0;
     bool content_ = false;  // reading page or form contents (see the contents constructor)
     std::string buffer_;    // token bytes, reused between tokens
-    // Contents are read a block at a time (nobody else reads a content stream, so reading ahead
-    // is safe); the lexer takes its bytes from the block without a call per byte. Empty when
-    // reading objects, whose stream position others rely on.
+    // Bytes read ahead of the lexer, which takes them without a call per byte: in place where the
+    // stream hands them out so, else (contents only) copied into the block. Reading ahead is safe:
+    // a parser's streams are read by nobody else (a stream dictionary's data is found from the
+    // position before what was read ahead).
     std::unique_ptr<uint8_t[]> block_;  // kContentBlock bytes, allocated on first use
     const uint8_t* ahead_ = nullptr;
     const uint8_t* aheadEnd_ = nullptr;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "engine/pdf/PdfObject.h"
 
@@ -26,6 +27,10 @@ class CPdfStream {
     virtual int getRawChar();
     // Up to `n` bytes as getChar would deliver them; fewer only at the end.
     virtual size_t read(char* dst, size_t n);
+    // Up to `n` bytes as getChar would deliver them, consumed and handed out in place: `bytes` views
+    // memory that stays valid until the next read from this stream (an empty view at the end).
+    // False, with nothing consumed, when the stream cannot hand out its bytes so.
+    virtual bool readInPlace(size_t n, std::string_view& bytes) { return (void)n, (void)bytes, false; }
     // The byte the next getChar returns, not consumed; -1 at the end.
     virtual int peekChar() = 0;
     // The stream's dictionary; may be absent.
