@@ -284,16 +284,15 @@ bool headerAt(std::string_view text, size_t pos, int32_t num, int32_t gen) {
 
 // The cached entry for object stream `streamNum`, moved to the front; built and put in front (the
 // oldest dropped) when it is not cached. The returned pointer stays valid whatever the cache does next.
-template <typename Entry, typename Build>
-std::shared_ptr<const Entry> cachedStream(std::vector<std::shared_ptr<const Entry>>& cache, size_t slots,
-                                          int32_t streamNum, Build build) {
+template <typename EntryPointer, typename Build>
+EntryPointer cachedStream(std::vector<EntryPointer>& cache, size_t slots, int32_t streamNum, Build build) {
     for (size_t i = 0; i < cache.size(); ++i) {
         if (cache[i]->streamNum != streamNum) continue;
         std::rotate(cache.begin(), cache.begin() + static_cast<std::ptrdiff_t>(i),
                     cache.begin() + static_cast<std::ptrdiff_t>(i) + 1);
         return cache.front();
     }
-    std::shared_ptr<const Entry> built = build();
+    EntryPointer built = build();
     if (cache.size() >= slots) cache.pop_back();
     cache.insert(cache.begin(), built);
     return built;
@@ -358,7 +357,14 @@ CPdfObject CXrefTable::readObjectUnguarded(int32_t num, int32_t gen) {
         if (e.offset == num) return CPdfObject::makeNull();  // an object stream cannot hold itself
         auto cache = cachedStream(objStmCache_, limits::kObjStmCacheSlots, e.offset,
                                   [&] { return buildObjStmCache(e.offset); });
-        return cache->get(e.generation, num);
+        const int32_t slot = cache->slotOf(e.generation, num);
+        if (slot < 0) return CPdfObject::makeNull();
+        if (!cache->parsed[static_cast<size_t>(slot)]) {
+            cache->objects[static_cast<size_t>(slot)] =
+                parseObjStmObject(*cache->raw, static_cast<size_t>(slot));
+            cache->parsed[static_cast<size_t>(slot)] = true;
+        }
+        return cache->objects[static_cast<size_t>(slot)];
     }
     return CPdfObject::makeNull();
 }
@@ -391,22 +397,18 @@ CPdfObject CXrefTable::readCompressedObjectAlone(int32_t num) {
     return parseObjStmObject(*raw, static_cast<size_t>(slot));
 }
 
-// The objects of object stream `streamNum`, parsed from its decoded bytes (decoded once and shared
-// with raw text access): object i is read from bytes First + offset(i) up to First + offset(i + 1).
-std::shared_ptr<const CObjStmCache> CXrefTable::buildObjStmCache(int32_t streamNum) {
+// Object stream `streamNum` with none of its objects parsed yet (its decoded bytes are shared with
+// raw text access).
+std::shared_ptr<CObjStmCache> CXrefTable::buildObjStmCache(int32_t streamNum) {
     auto cache = std::make_shared<CObjStmCache>();
     cache->streamNum = streamNum;
     auto raw = cachedStream(rawObjStmCache_, limits::kRawObjStmCacheSlots, streamNum,
                             [&] { return buildRawObjStm(streamNum); });
     trimRawObjStmCache();
     if (!raw->bytes) return cache;
-    std::vector<CPdfObject> objects;
-    objects.reserve(raw->numbers.size());
-    for (size_t i = 0; i < raw->numbers.size(); ++i)
-        objects.push_back(parseObjStmObject(*raw, i));
-    cache->numbers = raw->numbers;
-    cache->slots = raw->slots;
-    cache->objects = std::move(objects);
+    cache->raw = raw;
+    cache->objects.resize(raw->numbers.size());
+    cache->parsed.assign(raw->numbers.size(), false);
     return cache;
 }
 

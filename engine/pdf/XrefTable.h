@@ -74,7 +74,7 @@ class CXrefTable {
     // Whether an offset counted from the header falls inside the file (without overflowing on the
     // 64-bit offsets a damaged table may hold).
     bool insideFile(int64_t offset) const;
-    std::shared_ptr<const CObjStmCache> buildObjStmCache(int32_t streamNum);
+    std::shared_ptr<CObjStmCache> buildObjStmCache(int32_t streamNum);
     std::shared_ptr<const CRawObjStm> buildRawObjStm(int32_t streamNum);
     // Drops the oldest decoded object streams while those kept hold more than their byte limit.
     void trimRawObjStmCache();
@@ -91,7 +91,7 @@ class CXrefTable {
     int64_t startxref_ = 0;
     // The object streams read last, most recent first: page-tree walks and copies move between a few
     // object streams at a time, and each would otherwise be decoded again on every switch.
-    std::vector<std::shared_ptr<const CObjStmCache>> objStmCache_;
+    std::vector<std::shared_ptr<CObjStmCache>> objStmCache_;
     std::vector<std::shared_ptr<const CRawObjStm>> rawObjStmCache_;
     int readDepth_ = 0;
     int nestedReads_ = 0;  // reads set off by the outermost read in progress

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -96,8 +97,8 @@ void COutputFile::write(std::string_view bytes) {
 
 void COutputFile::writeNumber(int64_t value) {
     char text[24];
-    int n = std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value));
-    write(std::string_view(text, static_cast<size_t>(n)));
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    write(std::string_view(text, static_cast<size_t>(end - text)));
 }
 
 void COutputFile::flush() {

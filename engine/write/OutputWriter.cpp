@@ -61,6 +61,16 @@ void COutputWriter::markFree(int32_t num) {
     if (num >= 0 && static_cast<size_t>(num) < entries_.size()) entries_[num] = Entry{};
 }
 
+namespace {
+
+// `value` as exactly `width` decimal digits, zeros in front (it has at most `width` digits).
+void putDigits(char* out, int width, uint64_t value) {
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+        out[i] = static_cast<char>('0' + value % 10);
+}
+
+}  // namespace
+
 void COutputWriter::writeXrefSection() {
     out_.write("xref\n0 ");
     out_.writeNumber(static_cast<int64_t>(entries_.size()));
@@ -72,9 +82,20 @@ void COutputWriter::writeXrefSection() {
     for (size_t n = 1; n < entries_.size(); ++n) {
         const Entry& e = entries_[n];
         if (e.offset > kMaxOffset) throw CPdfException("Output file too large");
-        std::snprintf(line, sizeof line, "%010lld %05d %c \r",
-                      static_cast<long long>(e.written ? e.offset : 0), e.written ? e.generation : 0,
-                      e.written ? 'n' : 'f');
+        const long long offset = e.written ? e.offset : 0;
+        const int generation = e.written ? e.generation : 0;
+        if (offset >= 0 && generation >= 0 && generation <= 99999) {
+            // Digits written by hand: a table of a large document has hundreds of thousands of lines.
+            putDigits(line, 10, static_cast<uint64_t>(offset));
+            line[10] = ' ';
+            putDigits(line + 11, 5, static_cast<uint64_t>(generation));
+            line[16] = ' ';
+            line[17] = e.written ? 'n' : 'f';
+            line[18] = ' ';
+            line[19] = '\r';
+        } else {
+            std::snprintf(line, sizeof line, "%010lld %05d %c \r", offset, generation, e.written ? 'n' : 'f');
+        }
         table.append(line, 20);
     }
     out_.write(table);
