@@ -139,21 +139,30 @@ void findInRun(const std::vector<CharRecord>& records, size_t begin, size_t end,
 }  // namespace
 
 void findWebAddresses(const std::vector<CharRecord>& records, std::vector<MatchRecord>& matches) {
-    // Runs between spaces first: a run that holds no prefix and no "@" holds no address in any of
-    // its words, so most of the text is passed over without measuring where its words end.
+    // A run between spaces holds an address only where it holds a prefix or an "@" (see
+    // mayHoldAddress), so the runs are found from those marks, looked for through the whole text at
+    // once, and the rest of the text is passed over without measuring where its words end.
     const std::string text = recordText(records);
-    const size_t n = text.size();
-    for (size_t begin = 0; begin < n;) {
-        if (text[begin] == '\0' || text[begin] == ' ') {
-            ++begin;
-            continue;
-        }
-        size_t end = begin + 1;
-        while (end < n && text[end] != '\0' && text[end] != ' ')
+    const std::string_view all(text);
+    std::vector<size_t> marks;
+    for (char c : {':', '@'})
+        for (size_t at = all.find(c); at != std::string_view::npos; at = all.find(c, at + 1))
+            marks.push_back(at);
+    for (std::string_view word : {std::string_view("www"), std::string_view("mailto")})
+        for (size_t at = all.find(word); at != std::string_view::npos; at = all.find(word, at + 1))
+            marks.push_back(at);
+    std::sort(marks.begin(), marks.end());
+    auto isSpace = [&](size_t i) { return text[i] == '\0' || text[i] == ' '; };
+    size_t done = 0;  // runs before this position are searched already
+    for (size_t mark : marks) {
+        if (mark < done) continue;
+        size_t begin = mark, end = mark + 1;
+        while (begin > 0 && !isSpace(begin - 1))
+            --begin;
+        while (end < text.size() && !isSpace(end))
             ++end;
-        if (mayHoldAddress(std::string_view(text).substr(begin, end - begin)))
-            findInRun(records, begin, end, matches);
-        begin = end;
+        findInRun(records, begin, end, matches);
+        done = end;
     }
 }
 
