@@ -1,6 +1,7 @@
 #include "engine/pdf/PdfParser.h"
 
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 #include "engine/pdf/CharClass.h"
@@ -178,12 +179,16 @@ CPdfObject CPdfParser::lexLiteralString() {
     buffer_.clear();
     int depth = 1;
     for (;;) {
-        // Bytes that need no thought are taken from the block in one piece.
-        const uint8_t* plain = ahead_;
-        while (plain < aheadEnd_ && *plain != '(' && *plain != ')' && *plain != '\\')
-            ++plain;
-        buffer_.append(reinterpret_cast<const char*>(ahead_), static_cast<size_t>(plain - ahead_));
-        ahead_ = plain;
+        // Bytes that need no thought are taken from the block in one piece, up to the first
+        // parenthesis or backslash (each looked for with memchr, each search shorter than the last).
+        if (ahead_ < aheadEnd_) {
+            const uint8_t* plain = aheadEnd_;
+            for (const int special : {')', '(', '\\'})
+                if (const void* at = std::memchr(ahead_, special, static_cast<size_t>(plain - ahead_)))
+                    plain = static_cast<const uint8_t*>(at);
+            buffer_.append(reinterpret_cast<const char*>(ahead_), static_cast<size_t>(plain - ahead_));
+            ahead_ = plain;
+        }
         int c = nextChar();
         if (c < 0) break;
         if (c == '(') {

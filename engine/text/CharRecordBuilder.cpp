@@ -87,7 +87,8 @@ void CharRecordBuilder::showGlyphs(const GlyphRun& run) {
             if (character.count == 1) {
                 const double e = glyph.e, f = glyph.f, w = glyph.width;
                 const double x1 = a * w + c * 1 + e, y1 = b * w + d * 1 + f;
-                if (std::isfinite(e) && std::isfinite(f) && std::isfinite(x1) && std::isfinite(y1))
+                // All four finite: x - x is 0 for a finite x and NaN for an infinite or NaN one.
+                if ((e - e) + (f - f) + (x1 - x1) + (y1 - y1) == 0)
                     append(e, f, x1, y1, character.unicode, character.ch, direction);
                 continue;
             }
