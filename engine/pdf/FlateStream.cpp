@@ -124,8 +124,20 @@ bool CFlateStream::decodeWhole() {
     }
 }
 
+// Once everything decoded has been read, the buffer goes.
+void CFlateStream::releaseWhenRead() {
+    if (!finished_ || outPos_ < outEnd_) return;
+    out_.reset();
+    outCapacity_ = 0;
+    outPos_ = outEnd_ = 0;
+}
+
 bool CFlateStream::refill() {
     if (!triedWhole_ && decodeWhole()) return outEnd_ > 0;
+    if (finished_) {
+        releaseWhenRead();
+        return false;
+    }
     if (outCapacity_ < kOutputChunk) {
         out_.reset(new uint8_t[kOutputChunk]);
         outCapacity_ = kOutputChunk;
@@ -165,6 +177,7 @@ size_t CFlateStream::read(char* dst, size_t n) {
             break;
         }
     }
+    releaseWhenRead();
     return done;
 }
 

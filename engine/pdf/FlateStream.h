@@ -14,7 +14,8 @@ namespace quillon {
 // Flate (zlib) decoding over another stream, with an optional row predictor. A stream that decodes
 // to at most kMaxWholeOutput bytes is decoded at once into one buffer (libdeflate); any other, and
 // any that libdeflate refuses, is decoded on demand (zlib), so a stream that inflates to a huge size
-// costs memory only for what a reader consumes. Corrupt data ends the stream quietly, as if it were
+// costs memory only for what a reader consumes. The decoded bytes are let go once all are read (a
+// page may have many content streams). Corrupt data ends the stream quietly, as if it were
 // truncated: the bytes delivered are those of the on-demand decoding in every case.
 
 class CFlateStream : public CPdfStream {
@@ -40,7 +41,7 @@ class CFlateStream : public CPdfStream {
     int64_t byteLength() const override { return source_->byteLength(); }
 
     // The most a stream may decode to and still be decoded at once into one buffer.
-    static constexpr size_t kMaxWholeOutput = size_t{32} << 20;
+    static constexpr size_t kMaxWholeOutput = size_t{8} << 20;
 
   private:
     explicit CFlateStream(std::shared_ptr<CPdfStream> source);
@@ -49,6 +50,7 @@ class CFlateStream : public CPdfStream {
     bool start();
     size_t inflateInto(uint8_t* dst, size_t n);
     bool refill();
+    void releaseWhenRead();
 
     std::shared_ptr<CPdfStream> source_;
     std::unique_ptr<CRowPredictor> predictor_;

@@ -2,6 +2,7 @@
 // must end normally, without a crash or sanitizer report, in reasonable time.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <string>
@@ -85,6 +86,33 @@ TEST(HostileContent, FormDrawingItselfThroughManyNames) {
     PageFixture page(draws, resources);
     page.builder.stream(5, "/Subtype /Form /Resources " + resources, "BT /F1 10 Tf (A) Tj ET " + draws);
     EXPECT_EQ(page.scan(fonts).size(), 50u);
+}
+
+// Content streams that inflate far beyond their size: each one's decoded bytes go once they are
+// read, so a page of many of them costs the memory of one, not of all. (Skipped under AddressSanitizer,
+// whose quarantine keeps freed memory resident on purpose.)
+TEST(HostileContent, ManyInflatingContentStreamsAreNotAllHeld) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "freed memory stays resident under AddressSanitizer";
+#else
+    constexpr int kStreams = 40;
+    const std::string inflating = fixtures::deflate("BT /F1 10 Tf (A) Tj ET" + std::string(4 << 20, ' '));
+    FakeFonts fonts;
+    fonts.add("F1");
+    PageFixture page("");
+    std::string parts;
+    for (int i = 0; i < kStreams; ++i) {
+        page.builder.stream(10 + i, "/Filter /FlateDecode", inflating);
+        parts += std::to_string(10 + i) + " 0 R ";
+    }
+    page.builder.object(4, "[" + parts + "]");
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    EXPECT_EQ(page.scan(fonts).size(), static_cast<size_t>(kStreams));
+    getrusage(RUSAGE_SELF, &after);
+    // All of them held would be 160 MB.
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 48L * 1024) << "kB of peak growth";
+#endif
 }
 
 }  // namespace
