@@ -339,7 +339,8 @@ TEST(FlateStream, WholeAndOnDemandDecodingDeliverTheSameBytes) {
         {"small", fixtures::deflate("BT (whole) Tj ET"), "BT (whole) Tj ET"},
         {"far larger than its first buffer", fixtures::deflate(std::string(3'000'000, 'q')),
          std::string(3'000'000, 'q')},
-        {"larger than one buffer may be", fixtures::deflate(std::string(CFlateStream::kMaxWholeOutput + 5000, 'z')),
+        {"larger than one buffer may be",
+         fixtures::deflate(std::string(CFlateStream::kMaxWholeOutput + 5000, 'z')),
          std::string(CFlateStream::kMaxWholeOutput + 5000, 'z')},
         // zlib finds the damage at the end: the last partial chunk of 1,024 bytes is not delivered.
         {"wrong checksum", badChecksum, pattern(5000, 7).substr(0, 4096)},
