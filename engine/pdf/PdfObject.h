@@ -36,7 +36,7 @@ enum class PdfKind : int32_t {
 class CPdfObject {
   public:
     CPdfObject() = default;  // kind none
-    virtual ~CPdfObject() = default;
+    ~CPdfObject() = default;
     CPdfObject(const CPdfObject&) = default;
     CPdfObject& operator=(const CPdfObject&) = default;
     CPdfObject(CPdfObject&&) noexcept = default;
