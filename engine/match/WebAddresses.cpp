@@ -81,16 +81,13 @@ std::optional<WebAddress> mailAddress(std::string_view word) {
     return std::nullopt;
 }
 
-// False when no prefix and no "@" is in `word`, so that it holds no address: most words are
-// ruled out by one look at each character.
+// What every address holds: a prefix ("www", "mailto", or one ending with ":") or the "@" of a mail
+// address. A word without any of them holds no address.
+constexpr std::array<std::string_view, 4> kMarks{":", "@", "www", "mailto"};
+
 bool mayHoldAddress(std::string_view word) {
-    for (size_t i = 0; i < word.size(); ++i) {
-        const char c = word[i];
-        if (c == ':' || c == '@') return true;  // every other prefix ends with ":"
-        if ((c == 'w' && word.substr(i, 3) == "www") || (c == 'm' && word.substr(i, 6) == "mailto"))
-            return true;
-    }
-    return false;
+    return std::any_of(kMarks.begin(), kMarks.end(),
+                       [&](std::string_view mark) { return word.find(mark) != std::string_view::npos; });
 }
 
 }  // namespace
@@ -139,17 +136,14 @@ void findInRun(const std::vector<CharRecord>& records, size_t begin, size_t end,
 }  // namespace
 
 void findWebAddresses(const std::vector<CharRecord>& records, std::vector<MatchRecord>& matches) {
-    // A run between spaces holds an address only where it holds a prefix or an "@" (see
-    // mayHoldAddress), so the runs are found from those marks, looked for through the whole text at
-    // once, and the rest of the text is passed over without measuring where its words end.
+    // A run between spaces holds an address only where it holds a mark, so the runs are found from
+    // the marks, looked for through the whole text at once, and the rest of the text is passed over
+    // without measuring where its words end.
     const std::string text = recordText(records);
     const std::string_view all(text);
     std::vector<size_t> marks;
-    for (char c : {':', '@'})
-        for (size_t at = all.find(c); at != std::string_view::npos; at = all.find(c, at + 1))
-            marks.push_back(at);
-    for (std::string_view word : {std::string_view("www"), std::string_view("mailto")})
-        for (size_t at = all.find(word); at != std::string_view::npos; at = all.find(word, at + 1))
+    for (std::string_view mark : kMarks)
+        for (size_t at = all.find(mark); at != std::string_view::npos; at = all.find(mark, at + 1))
             marks.push_back(at);
     std::sort(marks.begin(), marks.end());
     auto isSpace = [&](size_t i) { return text[i] == '\0' || text[i] == ' '; };

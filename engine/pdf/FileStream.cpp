@@ -20,11 +20,10 @@ std::shared_ptr<CPdfDict> CFileStream::dictionary() const {
 }
 
 size_t CFileStream::read(char* dst, size_t n) {
-    const int64_t available = pos_ < end() ? end() - pos_ : 0;
-    const size_t take = std::min(n, static_cast<size_t>(available));
-    if (take > 0) std::memcpy(dst, file_->data() + pos_, take);
-    pos_ += static_cast<int64_t>(take);
-    return take;
+    std::string_view bytes;
+    readInPlace(n, bytes);
+    if (!bytes.empty()) std::memcpy(dst, bytes.data(), bytes.size());
+    return bytes.size();
 }
 
 bool CFileStream::readInPlace(size_t n, std::string_view& bytes) {

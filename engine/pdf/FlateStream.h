@@ -17,7 +17,6 @@ namespace quillon {
 // costs memory only for what a reader consumes. The decoded bytes are let go once all are read (a
 // page may have many content streams). Corrupt data ends the stream quietly, as if it were
 // truncated: the bytes delivered are those of the on-demand decoding in every case.
-
 class CFlateStream : public CPdfStream {
   public:
     // Nothing when the predictor parameters cannot be used.

@@ -16,8 +16,7 @@ namespace quillon {
 struct CObjStmCache {
     int32_t streamNum = 0;
     std::shared_ptr<const CRawObjStm> raw;  // the decoded bytes; null when the stream is unreadable
-    std::vector<CPdfObject> objects;        // in stream order; kind none until parsed
-    std::vector<bool> parsed;
+    std::vector<CPdfObject> objects;        // in stream order; kind none until parsed (no parse gives none)
 
     // The slot of object `num`, found at `index` or, when the cross-reference data gives a wrong
     // index, in the slot that holds it; -1 when the stream does not hold it.

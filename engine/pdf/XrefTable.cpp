@@ -359,12 +359,9 @@ CPdfObject CXrefTable::readObjectUnguarded(int32_t num, int32_t gen) {
                                   [&] { return buildObjStmCache(e.offset); });
         const int32_t slot = cache->slotOf(e.generation, num);
         if (slot < 0) return CPdfObject::makeNull();
-        if (!cache->parsed[static_cast<size_t>(slot)]) {
-            cache->objects[static_cast<size_t>(slot)] =
-                parseObjStmObject(*cache->raw, static_cast<size_t>(slot));
-            cache->parsed[static_cast<size_t>(slot)] = true;
-        }
-        return cache->objects[static_cast<size_t>(slot)];
+        CPdfObject& object = cache->objects[static_cast<size_t>(slot)];
+        if (object.isNone()) object = parseObjStmObject(*cache->raw, static_cast<size_t>(slot));
+        return object;
     }
     return CPdfObject::makeNull();
 }
@@ -383,20 +380,6 @@ CPdfObject CXrefTable::parseObjStmObject(const CRawObjStm& raw, size_t i) {
     return parser.nextObject();
 }
 
-CPdfObject CXrefTable::readCompressedObjectAlone(int32_t num) {
-    if (num < 0 || num >= size()) throw CPdfException("Corrupted PDF file");
-    const XrefEntry e = entries_[num];
-    if (e.type != 2) return readObject(num, 0);
-    if (e.offset == num) return CPdfObject::makeNull();  // an object stream cannot hold itself
-    auto raw = cachedStream(rawObjStmCache_, limits::kRawObjStmCacheSlots, e.offset,
-                            [&] { return buildRawObjStm(e.offset); });
-    trimRawObjStmCache();
-    if (!raw->bytes) return CPdfObject::makeNull();
-    const int32_t slot = raw->slots.find(raw->numbers, e.generation, num);
-    if (slot < 0 || static_cast<size_t>(slot) >= raw->numbers.size()) return CPdfObject::makeNull();
-    return parseObjStmObject(*raw, static_cast<size_t>(slot));
-}
-
 // Object stream `streamNum` with none of its objects parsed yet (its decoded bytes are shared with
 // raw text access).
 std::shared_ptr<CObjStmCache> CXrefTable::buildObjStmCache(int32_t streamNum) {
@@ -408,7 +391,6 @@ std::shared_ptr<CObjStmCache> CXrefTable::buildObjStmCache(int32_t streamNum) {
     if (!raw->bytes) return cache;
     cache->raw = raw;
     cache->objects.resize(raw->numbers.size());
-    cache->parsed.assign(raw->numbers.size(), false);
     return cache;
 }
 

@@ -35,12 +35,6 @@ class CXrefTable {
     // "Corrupted PDF file" for a number outside the table.
     CPdfObject readObject(int32_t num, int32_t gen);
 
-    // Compressed object `num` (gen 0) as readObject gives it, parsed on its own from its object
-    // stream's decoded bytes, without parsing the stream's other objects: for a caller that reads a
-    // few objects of each stream once (readObject parses and keeps all of them, for readers that
-    // come back). Throws "Corrupted PDF file" for a number outside the table.
-    CPdfObject readCompressedObjectAlone(int32_t num);
-
     // The bytes of compressed object `num` inside its object stream; nothing when not found, or when
     // gen is not 0. Throws "Corrupted PDF file" for a number outside the table.
     std::optional<std::string_view> rawCompressedText(int32_t num, int32_t gen);

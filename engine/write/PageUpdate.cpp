@@ -166,8 +166,7 @@ int32_t CPageUpdater::writeContentStream(const std::string& data) {
 
 CPdfObject CPageUpdater::parsedObject(int32_t num) {
     const XrefEntry& e = xref_.entries().at(static_cast<size_t>(num));
-    // Each page is updated once: parsing all the other objects of its object stream would be wasted.
-    return e.type == 2 ? xref_.readCompressedObjectAlone(num) : xref_.readObject(num, e.generation);
+    return xref_.readObject(num, e.type == 2 ? 0 : e.generation);
 }
 
 bool CPageUpdater::isArrayObject(int32_t num) {
