@@ -57,12 +57,29 @@ double realFromText(const std::string& text) {
     return negative ? -value : value;
 }
 
+CPdfParser::Token tokenOf(PdfKind kind) {
+    CPdfParser::Token token;
+    token.kind = kind;
+    return token;
+}
+
+CPdfParser::Token delimiterToken(std::string& text, const char* delimiter) {
+    text.assign(delimiter);
+    return tokenOf(PdfKind::Cmd);
+}
+
+// Text other than a shown string ends at its first zero byte.
+void cutAtZero(std::string& text) {
+    if (const void* zero = std::memchr(text.data(), 0, text.size()))
+        text.resize(static_cast<size_t>(static_cast<const char*>(zero) - text.data()));
+}
+
 }  // namespace
 
 CPdfParser::CPdfParser(CXrefTable* table, std::shared_ptr<CPdfStream> stream) : table_(table) {
     if (stream) streams_.push_back(std::move(stream));
-    current_ = nextToken();
-    next_ = nextToken();
+    shift();
+    shift();
 }
 
 CPdfParser::CPdfParser(CXrefTable* table, const CPdfObject& contents) : table_(table), content_(true) {
@@ -129,11 +146,36 @@ void CPdfParser::skipLine() {
     }
 }
 
-CPdfObject CPdfParser::nextToken() {
+CPdfObject CPdfParser::valueOf(const Token& token, const std::string& text) const {
+    switch (token.kind) {
+        case PdfKind::Bool:
+            return CPdfObject::makeBool(token.boolean);
+        case PdfKind::Int:
+            return CPdfObject::makeInt(token.integer);
+        case PdfKind::Real:
+            return CPdfObject::makeReal(token.real);
+        case PdfKind::String:
+            return content_ ? CPdfObject::makeByteString(text) : CPdfObject::makeString(text);
+        case PdfKind::Name:
+            return CPdfObject::makeName(text);
+        case PdfKind::Null:
+            return CPdfObject::makeNull();
+        case PdfKind::Cmd:
+            return CPdfObject::makeCmd(text);
+        case PdfKind::Eof:
+            return CPdfObject::makeEof();
+        case PdfKind::None:
+            return CPdfObject();
+        default:
+            return CPdfObject::makeError();
+    }
+}
+
+CPdfParser::Token CPdfParser::lexToken(std::string& text) {
     int c;
     for (;;) {
         c = nextChar();
-        if (c < 0) return CPdfObject::makeEof();
+        if (c < 0) return tokenOf(PdfKind::Eof);
         if (isPdfWhitespace(c)) continue;
         if (c == '%') {
             do
@@ -145,38 +187,38 @@ CPdfObject CPdfParser::nextToken() {
     }
     switch (c) {
         case '(':
-            return lexLiteralString();
+            return lexLiteralString(text);
         case '/':
-            return lexName();
+            return lexName(text);
         case '<':
             if (peekChar() == '<') {
                 nextChar();
-                return CPdfObject::makeCmd("<<");
+                return delimiterToken(text, "<<");
             }
-            return lexHexString();
+            return lexHexString(text);
         case '>':
             if (peekChar() == '>') {
                 nextChar();
-                return CPdfObject::makeCmd(">>");
+                return delimiterToken(text, ">>");
             }
-            return CPdfObject::makeError();
+            return tokenOf(PdfKind::Error);
         case ')':
         case '{':
         case '}':
-            return CPdfObject::makeError();
+            return tokenOf(PdfKind::Error);
         case '[':
-            return CPdfObject::makeCmd("[");
+            return delimiterToken(text, "[");
         case ']':
-            return CPdfObject::makeCmd("]");
+            return delimiterToken(text, "]");
         default:
             break;
     }
-    if (c == '-' || c == '.' || isDigit(c)) return lexNumber(c);
-    return lexKeyword(c);
+    if (c == '-' || c == '.' || isDigit(c)) return lexNumber(c, text);
+    return lexKeyword(c, text);
 }
 
-CPdfObject CPdfParser::lexLiteralString() {
-    buffer_.clear();
+CPdfParser::Token CPdfParser::lexLiteralString(std::string& text) {
+    text.clear();
     int depth = 1;
     for (;;) {
         // Bytes that need no thought are taken from the block in one piece, up to the first
@@ -186,7 +228,7 @@ CPdfObject CPdfParser::lexLiteralString() {
             for (const int special : {')', '(', '\\'})
                 if (const void* at = std::memchr(ahead_, special, static_cast<size_t>(plain - ahead_)))
                     plain = static_cast<const uint8_t*>(at);
-            buffer_.append(reinterpret_cast<const char*>(ahead_), static_cast<size_t>(plain - ahead_));
+            text.append(reinterpret_cast<const char*>(ahead_), static_cast<size_t>(plain - ahead_));
             ahead_ = plain;
         }
         int c = nextChar();
@@ -229,13 +271,14 @@ CPdfObject CPdfParser::lexLiteralString() {
                     break;
             }
         }
-        buffer_.push_back(static_cast<char>(c));
+        text.push_back(static_cast<char>(c));
     }
-    return content_ ? CPdfObject::makeByteString(buffer_) : CPdfObject::makeString(buffer_);
+    if (!content_) cutAtZero(text);
+    return tokenOf(PdfKind::String);
 }
 
-CPdfObject CPdfParser::lexHexString() {
-    buffer_.clear();
+CPdfParser::Token CPdfParser::lexHexString(std::string& text) {
+    text.clear();
     int high = -1;
     for (;;) {
         int c = nextChar();
@@ -246,33 +289,39 @@ CPdfObject CPdfParser::lexHexString() {
         if (high < 0) {
             high = digit;
         } else {
-            buffer_.push_back(static_cast<char>(high * 16 + digit));
+            text.push_back(static_cast<char>(high * 16 + digit));
             high = -1;
         }
     }
-    if (high >= 0) buffer_.push_back(static_cast<char>(high * 16));
-    return content_ ? CPdfObject::makeByteString(buffer_) : CPdfObject::makeString(buffer_);
+    if (high >= 0) text.push_back(static_cast<char>(high * 16));
+    if (!content_) cutAtZero(text);
+    return tokenOf(PdfKind::String);
 }
 
-CPdfObject CPdfParser::lexNumber(int first) {
-    buffer_.assign(1, static_cast<char>(first));
+CPdfParser::Token CPdfParser::lexNumber(int first, std::string& text) {
+    text.assign(1, static_cast<char>(first));
     bool real = first == '.';
     for (;;) {
         int c = peekChar();
         if (isDigit(c)) {
-            buffer_.push_back(static_cast<char>(nextChar()));
+            text.push_back(static_cast<char>(nextChar()));
         } else if (c == '.') {
             real = true;
-            buffer_.push_back(static_cast<char>(nextChar()));
+            text.push_back(static_cast<char>(nextChar()));
         } else {
             break;
         }
     }
-    return real ? CPdfObject::makeReal(realFromText(buffer_)) : CPdfObject::makeInt(integerFromText(buffer_));
+    Token token = tokenOf(real ? PdfKind::Real : PdfKind::Int);
+    if (real)
+        token.real = realFromText(text);
+    else
+        token.integer = integerFromText(text);
+    return token;
 }
 
-CPdfObject CPdfParser::lexName() {
-    buffer_.clear();
+CPdfParser::Token CPdfParser::lexName(std::string& text) {
+    text.clear();
     for (;;) {
         int c = peekChar();
         if (!isPdfRegular(c)) break;
@@ -282,24 +331,29 @@ CPdfObject CPdfParser::lexName() {
             if (high >= 0) {
                 nextChar();
                 int low = pdfHexValue(nextChar());
-                if (low >= 0) buffer_.push_back(static_cast<char>(high * 16 + low));
+                if (low >= 0) text.push_back(static_cast<char>(high * 16 + low));
                 continue;
             }
         }
-        buffer_.push_back(static_cast<char>(c));
+        text.push_back(static_cast<char>(c));
     }
-    return CPdfObject::makeName(buffer_);
+    cutAtZero(text);
+    return tokenOf(PdfKind::Name);
 }
 
-CPdfObject CPdfParser::lexKeyword(int first) {
-    buffer_.assign(1, static_cast<char>(first));
+CPdfParser::Token CPdfParser::lexKeyword(int first, std::string& text) {
+    text.assign(1, static_cast<char>(first));
     while (isPdfRegular(peekChar()))
-        buffer_.push_back(static_cast<char>(nextChar()));
-    if (buffer_ == "true") return CPdfObject::makeBool(true);
-    if (buffer_ == "false") return CPdfObject::makeBool(false);
-    if (buffer_ == "null") return CPdfObject::makeNull();
-    if (content_ && buffer_ == "ID") skipInlineImageData();
-    return CPdfObject::makeCmd(buffer_);
+        text.push_back(static_cast<char>(nextChar()));
+    // A keyword holds no zero byte: zero is whitespace.
+    if (text == "true" || text == "false") {
+        Token token = tokenOf(PdfKind::Bool);
+        token.boolean = text == "true";
+        return token;
+    }
+    if (text == "null") return tokenOf(PdfKind::Null);
+    if (content_ && text == "ID") skipInlineImageData();
+    return tokenOf(PdfKind::Cmd);
 }
 
 void CPdfParser::skipInlineImageData() {
@@ -322,44 +376,92 @@ void CPdfParser::skipInlineImageData() {
 }
 
 void CPdfParser::shift() {
-    current_ = std::move(next_);
-    next_ = nextToken();
+    at_ ^= 1;
+    tokens_[at_ ^ 1] = lexToken(texts_[at_ ^ 1]);
 }
 
 CPdfObject CPdfParser::nextObject() {
     return parseObject(0);
 }
 
+namespace {
+
+int32_t saturated(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+CPdfObject CPdfParser::takeReference(int64_t n) {
+    CPdfObject ref = CPdfObject::makeRef(saturated(n), saturated(token().integer));
+    shift();
+    shift();
+    return ref;
+}
+
 CPdfObject CPdfParser::parseObject(int depth) {
-    if (current_.isCmd("[") || current_.isCmd("<<")) {
+    if (currentIs("[") || currentIs("<<")) {
         if (depth >= limits::kMaxNesting) {
             shift();
             return CPdfObject::makeError();
         }
-        return current_.isCmd("[") ? parseArray(depth + 1) : parseDict(depth + 1);
+        return currentIs("[") ? parseArray(depth + 1) : parseDict(depth + 1);
     }
-    if (current_.isInt()) {
-        CPdfObject number = current_;
+    if (token().kind == PdfKind::Int) {
+        const int64_t number = token().integer;
         shift();
-        if (current_.isInt() && next_.isCmd("R")) {
-            CPdfObject ref = CPdfObject::makeRef(number.getInt(), current_.getInt());
-            shift();
-            shift();
-            return ref;
-        }
-        return number;
+        if (startsReference()) return takeReference(number);
+        return CPdfObject::makeInt(number);
     }
-    CPdfObject token = std::move(current_);
+    CPdfObject value = valueOf(token(), text());
     shift();
-    return token;
+    return value;
+}
+
+bool CPdfParser::nextItem(Item& item) {
+    for (;;) {
+        switch (token().kind) {
+            case PdfKind::Eof:
+                return false;
+            case PdfKind::None:
+                shift();
+                continue;
+            case PdfKind::Int: {
+                const int64_t number = token().integer;
+                shift();
+                if (startsReference()) {
+                    item.kind = PdfKind::Ref;
+                    item.value = takeReference(number);
+                } else {
+                    item.kind = PdfKind::Int;
+                    item.number = static_cast<double>(number);
+                }
+                return true;
+            }
+            case PdfKind::Cmd:
+                if (currentIs("[") || currentIs("<<")) {
+                    item.value = parseObject(0);
+                    item.kind = item.value.kind();
+                    return true;
+                }
+                break;
+            default:
+                break;
+        }
+        item.kind = token().kind;
+        item.number = token().real;
+        item.text.swap(texts_[at_]);
+        shift();
+        return true;
+    }
 }
 
 CPdfObject CPdfParser::parseArray(int depth) {
     shift();
     CPdfObject array = CPdfObject::makeArray(table_);
-    while (!current_.isCmd("]") && !current_.isEof())
+    while (!currentIs("]") && token().kind != PdfKind::Eof)
         array.getArray()->append(parseObject(depth));
-    if (current_.isCmd("]")) shift();
+    if (currentIs("]")) shift();
     return array;
 }
 
@@ -367,20 +469,20 @@ CPdfObject CPdfParser::parseDict(int depth) {
     shift();
     CPdfObject dict = CPdfObject::makeDict(table_);
     for (;;) {
-        if (current_.isCmd(">>") || current_.isEof()) break;
-        if (!current_.isName()) {
+        if (currentIs(">>") || token().kind == PdfKind::Eof) break;
+        if (token().kind != PdfKind::Name) {
             shift();
             continue;
         }
-        std::string key = current_.getText();
+        std::string key = text();
         shift();
-        if (current_.isError()) continue;
+        if (token().kind == PdfKind::Error) continue;
         // A key with no value before the end of the dictionary is dropped.
-        if (current_.isCmd(">>")) break;
+        if (currentIs(">>")) break;
         dict.getDict()->insert(key, parseObject(depth));
     }
-    if (current_.isEof()) return dict;
-    if (next_.isCmd("stream")) return buildStream(dict);
+    if (token().kind == PdfKind::Eof) return dict;
+    if (nextIs("stream")) return buildStream(dict);
     shift();
     return dict;
 }
@@ -406,7 +508,7 @@ CPdfObject CPdfParser::buildStream(const CPdfObject& dict) {
     ahead_ = aheadEnd_;
     shift();
     shift();
-    if (!current_.isCmd("endstream")) throw CPdfException("Missing 'endstream'");
+    if (!currentIs("endstream")) throw CPdfException("Missing 'endstream'");
     shift();
     return filtered ? CPdfObject::makeStream(std::move(filtered)) : CPdfObject::makeError();
 }

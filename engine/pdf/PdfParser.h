@@ -11,7 +11,7 @@ namespace quillon {
 
 // Lexer and parser of PDF syntax over one stream, or over the content streams of a page read as
 // one (joined with nothing between them; a token never spans two streams). The parser looks two
-// tokens ahead (`current` and `next`).
+// tokens ahead (`current` and `next`), kept as lexed: a value is built only for what is returned.
 class CPdfParser {
   public:
     // Over one stream; reads the two look-ahead tokens at once.
@@ -26,17 +26,54 @@ class CPdfParser {
     // never reads as tokens. The ID token itself is still returned.
     CPdfParser(CXrefTable* table, const CPdfObject& contents);
 
+    // A token as the lexer reads it; the bytes of a string, name or keyword are kept beside it
+    // (strings of contents keep every byte; any other text ends at its first zero byte, as values do).
+    struct Token {
+        PdfKind kind = PdfKind::None;  // bool, int, real, string, name, null, cmd, error or eof
+        bool boolean = false;
+        int64_t integer = 0;
+        double real = 0;
+    };
+
+    // What nextItem reads: an operand or an operator of page contents. Plain tokens (numbers,
+    // strings, names, keywords, ...), nearly every token of a page, are handed over as lexed, in
+    // `kind`, `number` (int and real) and `text` (string, name or keyword bytes); arrays,
+    // dictionaries and references are built as values, in `value`.
+    struct Item {
+        PdfKind kind = PdfKind::None;
+        double number = 0;
+        std::string text;
+        CPdfObject value;
+    };
+
     int nextChar() { return ahead_ < aheadEnd_ ? *ahead_++ : nextCharSlow(); }
     int peekChar() { return ahead_ < aheadEnd_ ? *ahead_ : peekCharSlow(); }
-    CPdfObject nextToken();
     void shift();
     CPdfObject nextObject();
+    // The next object as nextObject reads it, into `item` (whose text storage is reused); false at
+    // the end. Kind none is never returned: the contents parser's empty look-ahead is passed over.
+    bool nextItem(Item& item);
     void skipLine();
 
-    const CPdfObject& current() const { return current_; }
-    const CPdfObject& next() const { return next_; }
+    CPdfObject current() const { return valueOf(token(), text()); }
+    CPdfObject next() const { return valueOf(tokenAhead(), textAhead()); }
 
   private:
+    Token lexToken(std::string& text);
+    CPdfObject valueOf(const Token& token, const std::string& text) const;
+    // The two look-ahead tokens and their texts, in two slots that trade places on every shift.
+    const Token& token() const { return tokens_[at_]; }
+    const Token& tokenAhead() const { return tokens_[at_ ^ 1]; }
+    const std::string& text() const { return texts_[at_]; }
+    const std::string& textAhead() const { return texts_[at_ ^ 1]; }
+    bool currentIs(std::string_view cmd) const { return token().kind == PdfKind::Cmd && text() == cmd; }
+    bool nextIs(std::string_view cmd) const {
+        return tokenAhead().kind == PdfKind::Cmd && textAhead() == cmd;
+    }
+    // After an integer n: whether the current and next tokens are "g R", which make it a reference.
+    bool startsReference() const { return token().kind == PdfKind::Int && nextIs("R"); }
+    // The reference "n g R", its "g R" consumed.
+    CPdfObject takeReference(int64_t n);
     int nextCharSlow();
     int peekCharSlow();
     bool readAhead();
@@ -44,21 +81,21 @@ class CPdfParser {
     CPdfObject parseArray(int depth);
     CPdfObject parseDict(int depth);
     CPdfObject buildStream(const CPdfObject& dict);
-    CPdfObject lexLiteralString();
-    CPdfObject lexHexString();
-    CPdfObject lexNumber(int first);
-    CPdfObject lexName();
-    CPdfObject lexKeyword(int first);
+    Token lexLiteralString(std::string& text);
+    Token lexHexString(std::string& text);
+    Token lexNumber(int first, std::string& text);
+    Token lexName(std::string& text);
+    Token lexKeyword(int first, std::string& text);
     void skipInlineImageData();
     CPdfStream* currentStream() { return index_ < streams_.size() ? streams_[index_].get() : nullptr; }
 
     CXrefTable* table_;
-    CPdfObject current_;
-    CPdfObject next_;
+    Token tokens_[2];
+    std::string texts_[2];
+    size_t at_ = 0;  // the slot of the current token
     std::vector<std::shared_ptr<CPdfStream>> streams_;
     size_t index_ = 0;
     bool content_ = false;  // reading page or form contents (see the contents constructor)
-    std::string buffer_;    // token bytes, reused between tokens
     // Bytes read ahead of the lexer, which takes them without a call per byte: in place where the
     // stream hands them out so, else (contents only) copied into the block. Reading ahead is safe:
     // a parser's streams are read by nobody else (a stream dictionary's data is found from the

@@ -101,16 +101,20 @@ const OperatorRow* findOperator(std::string_view name) {
     return nullptr;
 }
 
-bool hasKind(const CPdfObject& o, Kind kind) {
+// The ring below keeps more operands than any operator takes: the slot an operator is read into
+// holds the oldest operand, which no operator needs.
+static_assert(std::size(OperatorRow{}.kinds) < limits::kMaxKeptOperands);
+
+bool hasKind(const CPdfParser::Item& o, Kind kind) {
     switch (kind) {
         case Kind::Number:
-            return o.isNum();
+            return o.kind == PdfKind::Int || o.kind == PdfKind::Real;
         case Kind::String:
-            return o.isString();
+            return o.kind == PdfKind::String;
         case Kind::Name:
-            return o.isName();
+            return o.kind == PdfKind::Name;
         case Kind::Array:
-            return o.isArray();
+            return o.kind == PdfKind::Array;
     }
     return false;
 }
@@ -135,16 +139,18 @@ Matrix matrixFromArray(const CPdfObject& value) {
 
 }  // namespace
 
-// The operands since the last operator: the last limits::kMaxKeptOperands of them, in a ring.
+// The operands since the last operator: the last limits::kMaxKeptOperands of them, in a ring. Each
+// item is read straight into the slot after the last operand, reusing that slot's storage.
 struct ContentInterpreter::Operands {
-    std::array<CPdfObject, limits::kMaxKeptOperands> ring;
+    std::array<CPdfParser::Item, limits::kMaxKeptOperands> ring;
     size_t pushed = 0;
 
-    void push(CPdfObject&& o) { ring[pushed++ % ring.size()] = std::move(o); }
+    CPdfParser::Item& slot() { return ring[pushed % ring.size()]; }
+    void push() { ++pushed; }
     size_t size() const { return std::min(pushed, ring.size()); }
     // Operand i of the last n (0 is the first of them); n <= size().
-    const CPdfObject& last(size_t n, size_t i) const { return ring[(pushed - n + i) % ring.size()]; }
-    double number(size_t n, size_t i) const { return last(n, i).getNum(); }
+    const CPdfParser::Item& last(size_t n, size_t i) const { return ring[(pushed - n + i) % ring.size()]; }
+    double number(size_t n, size_t i) const { return last(n, i).number; }
     void clear() { pushed = 0; }
 };
 
@@ -166,14 +172,13 @@ void ContentInterpreter::runContent(const CPdfObject& contents, const CPdfObject
     CPdfParser parser(table_, contents);
     Operands operands;
     for (;;) {
-        CPdfObject o = parser.nextObject();
-        if (o.isEof()) break;
-        if (o.isNone()) continue;
-        if (!o.isCmd()) {
-            operands.push(std::move(o));
+        CPdfParser::Item& item = operands.slot();
+        if (!parser.nextItem(item)) break;
+        if (item.kind != PdfKind::Cmd) {
+            operands.push();
             continue;
         }
-        const OperatorRow* row = findOperator(o.getText());
+        const OperatorRow* row = findOperator(item.text);
         bool usable = row && operands.size() >= row->count;
         for (size_t i = 0; usable && i < row->count; ++i)
             usable = hasKind(operands.last(row->count, i), row->kinds[i]);
@@ -217,7 +222,7 @@ void ContentInterpreter::execute(Op op, const Operands& o, const CPdfObject& res
             break;
         case Op::Font:
             // A name the resources do not define leaves the font and size as they were.
-            if (const PdfFont* font = fonts_.font(resources, o.last(2, 0).getText())) {
+            if (const PdfFont* font = fonts_.font(resources, o.last(2, 0).text)) {
                 ts.font = font;
                 ts.fontSize = o.number(2, 1);
             }
@@ -243,23 +248,23 @@ void ContentInterpreter::execute(Op op, const Operands& o, const CPdfObject& res
             moveLine(0, -ts.leading);
             break;
         case Op::Show:
-            showString(o.last(1, 0).getText());
+            showString(o.last(1, 0).text);
             break;
         case Op::ShowSpaced:
-            showSpacedArray(o.last(1, 0));
+            showSpacedArray(o.last(1, 0).value);
             break;
         case Op::NextLineShow:
             moveLine(0, -ts.leading);
-            showString(o.last(1, 0).getText());
+            showString(o.last(1, 0).text);
             break;
         case Op::SpacedLineShow:
             ts.wordSpacing = o.number(3, 0);
             ts.charSpacing = o.number(3, 1);
             moveLine(0, -ts.leading);
-            showString(o.last(3, 2).getText());
+            showString(o.last(3, 2).text);
             break;
         case Op::DrawXObject:
-            drawXObject(o.last(1, 0).getText(), resources);
+            drawXObject(o.last(1, 0).text, resources);
             break;
     }
 }
