@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace quillon {
 
@@ -11,7 +12,7 @@ void appendLinePieces(const std::vector<CharRecord>& records, size_t first, size
     for (size_t i = first; i <= last; ++i) {
         const CharRecord& r = records[i];
         if (i == first || !continuation(records[i - 1], r).sameLine) {
-            if (i != first) out.push_back(piece);
+            if (i != first) out.push_back(std::move(piece));
             piece = MatchRecord{r.page, r.x0(), r.y0(), r.x1(), r.y1(), target};
             continue;
         }
@@ -20,7 +21,7 @@ void appendLinePieces(const std::vector<CharRecord>& records, size_t first, size
         piece.x1 = std::max(piece.x1, r.x1());
         piece.y1 = std::max(piece.y1, r.y1());
     }
-    out.push_back(piece);
+    out.push_back(std::move(piece));
 }
 
 }  // namespace quillon

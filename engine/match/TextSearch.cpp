@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 
 #include "engine/match/LineGeometry.h"
 
@@ -13,7 +14,16 @@ std::string recordText(const std::vector<CharRecord>& records) {
     // string's own pointers would be read again for every character.
     const CharRecord* from = records.data();
     char* to = text.data();
-    for (size_t i = 0, n = records.size(); i < n; ++i)
+    const size_t n = records.size();
+    size_t i = 0;
+    // Four at a time: the loop's own count and test cost as much as the byte they move.
+    for (; i + 4 <= n; i += 4) {
+        to[i] = static_cast<char>(from[i].ch);
+        to[i + 1] = static_cast<char>(from[i + 1].ch);
+        to[i + 2] = static_cast<char>(from[i + 2].ch);
+        to[i + 3] = static_cast<char>(from[i + 3].ch);
+    }
+    for (; i < n; ++i)
         to[i] = static_cast<char>(from[i].ch);
     return text;
 }
@@ -21,8 +31,22 @@ std::string recordText(const std::vector<CharRecord>& records) {
 std::vector<Occurrence> findOccurrences(std::string_view haystack, std::string_view text) {
     std::vector<Occurrence> found;
     if (text.empty() || text.find('\0') != std::string_view::npos) return found;
-    for (size_t at = haystack.find(text); at != std::string_view::npos; at = haystack.find(text, at + 1))
-        found.push_back({at, at + text.size() - 1});
+    if (text.size() < 4) {
+        // Too short for skipping to pay: the first byte is looked for with memchr.
+        for (size_t at = haystack.find(text); at != std::string_view::npos; at = haystack.find(text, at + 1))
+            found.push_back({at, at + text.size() - 1});
+        return found;
+    }
+    // Boyer-Moore-Horspool skips ahead by up to the text's length, where a search for the first
+    // byte would stop at every common letter that begins the text.
+    const std::boyer_moore_horspool_searcher searcher(text.begin(), text.end());
+    for (auto at = haystack.begin();;) {
+        const auto hit = std::search(at, haystack.end(), searcher);
+        if (hit == haystack.end()) break;
+        const auto first = static_cast<size_t>(hit - haystack.begin());
+        found.push_back({first, first + text.size() - 1});
+        at = hit + 1;
+    }
     return found;
 }
 

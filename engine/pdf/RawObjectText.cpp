@@ -1,7 +1,6 @@
 #include "engine/pdf/RawObjectText.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 #include "engine/pdf/FileData.h"
@@ -20,19 +19,9 @@ constexpr std::string_view kStream = "stream";
 size_t findFrom(std::string_view bytes, size_t start, size_t end, std::string_view pattern) {
     if (end > bytes.size()) end = bytes.size();
     if (pattern.empty() || start >= end || end - start < pattern.size()) return std::string_view::npos;
-    // The pattern's first byte looked for with memchr (fast over stream data, where it is rare),
-    // then the rest compared; memmem's general search costs several times more here.
-    const char* const data = bytes.data();
-    const char* at = data + start;
-    const char* const last = data + end - pattern.size();  // the last place the pattern may start
-    while (at <= last) {
-        at = static_cast<const char*>(std::memchr(at, pattern[0], static_cast<size_t>(last - at) + 1));
-        if (!at) break;
-        if (std::memcmp(at + 1, pattern.data() + 1, pattern.size() - 1) == 0)
-            return static_cast<size_t>(at - data);
-        ++at;
-    }
-    return std::string_view::npos;
+    // string_view's search looks for the first byte with memchr, then compares the rest: over
+    // stream data, where that byte is rare, several times faster than memmem's general search.
+    return bytes.substr(0, end).find(pattern, start);
 }
 
 // The position after the end of the stream data of the object whose header is at `header`, when the

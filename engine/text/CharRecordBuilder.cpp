@@ -76,20 +76,25 @@ void CharRecordBuilder::showGlyphs(const GlyphRun& run) {
     // run would be read again after every record.
     const ShownGlyph* const glyphs = run.glyphs;
     const size_t count = run.count;
-    const bool vertical = run.vertical;
-    const double a = run.trm.a, b = run.trm.b, c = run.trm.c, d = run.trm.d;
+    const int32_t page = page_;
+    std::vector<CharRecord>& out = out_;
+    // The two coordinates of a point worked out side by side (GCC and Clang vector extension).
+    using Pair = double __attribute__((vector_size(16)));
+    const Pair ab = {run.trm.a, run.trm.b}, cd = {run.trm.c, run.trm.d};
     const SingleCharacter* const single = codes.single.data();
     for (size_t i = 0; i < count; ++i) {
         const ShownGlyph& glyph = glyphs[i];
-        if (glyph.byte >= 0 && !vertical) {
+        if (glyph.byte >= 0 && !run.vertical) {
             // The common case, kept short: a one-byte code of one character, over the whole advance.
             const SingleCharacter character = single[static_cast<size_t>(glyph.byte)];
             if (character.count == 1) {
-                const double e = glyph.e, f = glyph.f, w = glyph.width;
-                const double x1 = a * w + c * 1 + e, y1 = b * w + d * 1 + f;
-                // All four finite: x - x is 0 for a finite x and NaN for an infinite or NaN one.
-                if ((e - e) + (f - f) + (x1 - x1) + (y1 - y1) == 0)
-                    append(e, f, x1, y1, character.unicode, character.ch, direction);
+                const Pair origin = {glyph.e, glyph.f};
+                const Pair corner = ab * glyph.width + cd + origin;
+                // All four finite: x * 0 is ±0 for a finite x and NaN for an infinite or NaN one.
+                const Pair zeros = origin * 0 + corner * 0;
+                if (zeros[0] + zeros[1] == 0)
+                    out.emplace_back(origin[0], origin[1], corner[0], corner[1], page, character.unicode,
+                                     direction, character.ch);
                 continue;
             }
         }
