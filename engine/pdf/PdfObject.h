@@ -31,6 +31,11 @@ enum class PdfKind : int32_t {
     None = 13,
 };
 
+// An integer saturated to 32 bits, as counts, numbers and sizes are used.
+inline int32_t saturatedInt32(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
 // One PDF value. Strings, names and keywords are owned and cut at their first zero byte; arrays,
 // dictionaries and streams are shared (copying a value shares the container).
 class CPdfObject {
@@ -90,9 +95,7 @@ class CPdfObject {
     bool getBool() const { return scalar_.b; }
     // Integers are kept whole; getInt gives them saturated to 32 bits, as counts, numbers and sizes
     // are used, and getInt64 whole, as file offsets and lengths beyond 4 GiB need them.
-    int32_t getInt() const {
-        return static_cast<int32_t>(std::clamp<int64_t>(scalar_.i, INT32_MIN, INT32_MAX));
-    }
+    int32_t getInt() const { return saturatedInt32(scalar_.i); }
     int64_t getInt64() const { return scalar_.i; }
     double getReal() const { return scalar_.r; }
     double getNum() const { return isInt() ? static_cast<double>(scalar_.i) : scalar_.r; }

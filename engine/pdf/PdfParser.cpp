@@ -22,6 +22,13 @@ bool isDigit(int c) {
     return c >= '0' && c <= '9';
 }
 
+// `value` followed by one more decimal digit, saturated at the 64-bit maximum (which further digits
+// keep).
+int64_t withDigit(int64_t value, int digit) {
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    return value > (kMax - digit) / 10 ? kMax : value * 10 + digit;
+}
+
 // Integer text as the C library reads it (an optional minus, then digits; a lone minus is 0),
 // saturated to the 64-bit range instead of overflowing, so offsets beyond 4 GiB stay whole.
 int64_t integerFromText(const std::string& text) {
@@ -31,16 +38,9 @@ int64_t integerFromText(const std::string& text) {
         negative = true;
         ++i;
     }
-    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
     int64_t value = 0;
-    for (; i < text.size() && isDigit(text[i]); ++i) {
-        const int digit = text[i] - '0';
-        if (value > (kMax - digit) / 10) {
-            value = kMax;
-            break;
-        }
-        value = value * 10 + digit;
-    }
+    for (; i < text.size() && isDigit(text[i]); ++i)
+        value = withDigit(value, text[i] - '0');
     return negative ? -value : value;
 }
 
@@ -299,6 +299,21 @@ CPdfParser::Token CPdfParser::lexHexString(std::string& text) {
 }
 
 CPdfParser::Token CPdfParser::lexNumber(int first, std::string& text) {
+    // An integer that ends inside the bytes read ahead (nearly every number) is read from them at
+    // once, as integerFromText reads its text; anything else goes by the text below.
+    if (first != '.') {
+        const bool negative = first == '-';
+        int64_t value = negative ? 0 : first - '0';
+        const uint8_t* end = ahead_;
+        for (; end < aheadEnd_ && isDigit(*end); ++end)
+            value = withDigit(value, *end - '0');
+        if (end < aheadEnd_ && *end != '.') {
+            ahead_ = end;
+            Token token = tokenOf(PdfKind::Int);
+            token.integer = negative ? -value : value;
+            return token;
+        }
+    }
     text.assign(1, static_cast<char>(first));
     bool real = first == '.';
     for (;;) {
@@ -384,16 +399,8 @@ CPdfObject CPdfParser::nextObject() {
     return parseObject(0);
 }
 
-namespace {
-
-int32_t saturated(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
-}  // namespace
-
 CPdfObject CPdfParser::takeReference(int64_t n) {
-    CPdfObject ref = CPdfObject::makeRef(saturated(n), saturated(token().integer));
+    CPdfObject ref = CPdfObject::makeRef(saturatedInt32(n), saturatedInt32(token().integer));
     shift();
     shift();
     return ref;
@@ -434,6 +441,7 @@ bool CPdfParser::nextItem(Item& item) {
                     item.value = takeReference(number);
                 } else {
                     item.kind = PdfKind::Int;
+                    item.integer = number;
                     item.number = static_cast<double>(number);
                 }
                 return true;

@@ -37,10 +37,11 @@ class CPdfParser {
 
     // What nextItem reads: an operand or an operator of page contents. Plain tokens (numbers,
     // strings, names, keywords, ...), nearly every token of a page, are handed over as lexed, in
-    // `kind`, `number` (int and real) and `text` (string, name or keyword bytes); arrays,
-    // dictionaries and references are built as values, in `value`.
+    // `kind`, `number` (int and real; `integer` holds an int whole) and `text` (string, name or
+    // keyword bytes); arrays, dictionaries and references are built as values, in `value`.
     struct Item {
         PdfKind kind = PdfKind::None;
+        int64_t integer = 0;
         double number = 0;
         std::string text;
         CPdfObject value;

@@ -430,27 +430,33 @@ std::shared_ptr<const CRawObjStm> CXrefTable::buildRawObjStm(int32_t streamNum) 
     std::string bytes;
     CPdfStream& s = *stream.getStream();
     char block[64 * 1024];
-    for (size_t n; (n = s.read(block, sizeof block)) > 0;) {
-        if (static_cast<int64_t>(bytes.size() + n) > limits::kMaxObjStmBytes) return raw;
-        bytes.append(block, n);
+    for (;;) {
+        // In place where the stream hands its bytes out so (a stream decoded whole), else copied.
+        std::string_view chunk;
+        if (!s.readInPlace(sizeof block, chunk)) chunk = std::string_view(block, s.read(block, sizeof block));
+        if (chunk.empty()) break;
+        if (static_cast<int64_t>(bytes.size() + chunk.size()) > limits::kMaxObjStmBytes) return raw;
+        bytes.append(chunk);
     }
     auto data = CFileData::fromBytes(std::move(bytes));
 
     auto header = std::make_shared<CFileStream>(data, 0, first.getInt(), CPdfObject::makeNull());
     CPdfParser parser(nullptr, header);
     std::vector<int32_t> numbers, offsets;
+    numbers.reserve(static_cast<size_t>(std::min(n.getInt(), 4096)));
+    offsets.reserve(numbers.capacity());
+    // The header's numbers read as the object parser reads them, without a value built for each.
+    CPdfParser::Item num, off;
     for (int32_t i = 0; i < n.getInt(); ++i) {
-        CPdfObject num = parser.nextObject();
-        CPdfObject off = parser.nextObject();
-        if (!num.isInt() || !off.isInt()) return raw;
-        numbers.push_back(num.getInt());
-        offsets.push_back(off.getInt());
+        if (!parser.nextItem(num) || num.kind != PdfKind::Int) return raw;
+        if (!parser.nextItem(off) || off.kind != PdfKind::Int) return raw;
+        numbers.push_back(saturatedInt32(num.integer));
+        offsets.push_back(saturatedInt32(off.integer));
     }
     raw->first = first.getInt();
     raw->bytes = std::move(data);
     raw->numbers = std::move(numbers);
     raw->offsets = std::move(offsets);
-    raw->slots.build(raw->numbers);
     return raw;
 }
 
