@@ -49,10 +49,11 @@ CPdfObject CPdfObject::makeEof() {
 
 CPdfObject CPdfObject::makeText(PdfKind kind, std::string_view bytes) {
     CPdfObject o;
-    o.kind_ = kind;
     // Texts end at their first zero byte.
     const void* zero = std::memchr(bytes.data(), 0, bytes.size());
-    o.text_.assign(bytes.data(), zero ? static_cast<const char*>(zero) - bytes.data() : bytes.size());
+    new (&o.text_)
+        std::string(bytes.data(), zero ? static_cast<const char*>(zero) - bytes.data() : bytes.size());
+    o.kind_ = kind;  // once the payload stands (a failed allocation leaves a value of kind none)
     return o;
 }
 
@@ -61,8 +62,8 @@ CPdfObject CPdfObject::makeString(std::string_view bytes) {
 }
 CPdfObject CPdfObject::makeByteString(std::string_view bytes) {
     CPdfObject o;
+    new (&o.text_) std::string(bytes);
     o.kind_ = PdfKind::String;
-    o.text_.assign(bytes);
     return o;
 }
 
@@ -87,8 +88,8 @@ CPdfObject CPdfObject::makeArray(CXrefTable* table) {
 
 CPdfObject CPdfObject::makeArray(std::shared_ptr<CPdfArray> array) {
     CPdfObject o;
+    new (&o.array_) std::shared_ptr<CPdfArray>(std::move(array));
     o.kind_ = PdfKind::Array;
-    o.array_ = std::move(array);
     return o;
 }
 
@@ -98,15 +99,15 @@ CPdfObject CPdfObject::makeDict(CXrefTable* table) {
 
 CPdfObject CPdfObject::makeDict(std::shared_ptr<CPdfDict> dict) {
     CPdfObject o;
+    new (&o.dict_) std::shared_ptr<CPdfDict>(std::move(dict));
     o.kind_ = PdfKind::Dict;
-    o.dict_ = std::move(dict);
     return o;
 }
 
 CPdfObject CPdfObject::makeStream(std::shared_ptr<CPdfStream> stream) {
     CPdfObject o;
+    new (&o.stream_) std::shared_ptr<CPdfStream>(std::move(stream));
     o.kind_ = PdfKind::Stream;
-    o.stream_ = std::move(stream);
     return o;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -38,14 +39,30 @@ inline int32_t saturatedInt32(int64_t value) {
 
 // One PDF value. Strings, names and keywords are owned and cut at their first zero byte; arrays,
 // dictionaries and streams are shared (copying a value shares the container).
+//
+// A value holds one payload at most, by its kind: the text, or one container. They share their
+// storage, so values are small and cheap to move; numbers and references have no payload at all.
+// A value moved from keeps its kind with an empty payload.
 class CPdfObject {
   public:
-    CPdfObject() = default;  // kind none
-    ~CPdfObject() = default;
-    CPdfObject(const CPdfObject&) = default;
-    CPdfObject& operator=(const CPdfObject&) = default;
-    CPdfObject(CPdfObject&&) noexcept = default;
-    CPdfObject& operator=(CPdfObject&&) noexcept = default;
+    CPdfObject() noexcept {}  // kind none
+    ~CPdfObject() { destroyPayload(); }
+    CPdfObject(const CPdfObject& other) : kind_(other.kind_), scalar_(other.scalar_) { copyPayload(other); }
+    CPdfObject(CPdfObject&& other) noexcept : kind_(other.kind_), scalar_(other.scalar_) {
+        movePayload(std::move(other));
+    }
+    CPdfObject& operator=(const CPdfObject& other) {
+        if (this != &other) *this = CPdfObject(other);
+        return *this;
+    }
+    CPdfObject& operator=(CPdfObject&& other) noexcept {
+        if (this == &other) return *this;
+        destroyPayload();
+        kind_ = other.kind_;
+        scalar_ = other.scalar_;
+        movePayload(std::move(other));
+        return *this;
+    }
 
     static CPdfObject makeNone() { return CPdfObject(); }
     static CPdfObject makeBool(bool value);
@@ -99,15 +116,28 @@ class CPdfObject {
     int64_t getInt64() const { return scalar_.i; }
     double getReal() const { return scalar_.r; }
     double getNum() const { return isInt() ? static_cast<double>(scalar_.i) : scalar_.r; }
-    const std::string& getText() const { return text_; }  // string, name or cmd bytes
+    // String, name or cmd bytes; empty for any other kind.
+    const std::string& getText() const { return hasText() ? text_ : kNoText; }
     int32_t getRefNum() const { return scalar_.ref.num; }
     int32_t getRefGen() const { return scalar_.ref.gen; }
-    const std::shared_ptr<CPdfArray>& getArray() const { return array_; }
-    const std::shared_ptr<CPdfDict>& getDict() const { return dict_; }
-    const std::shared_ptr<CPdfStream>& getStream() const { return stream_; }
+    // The container of an array, dictionary or stream; null for any other kind.
+    const std::shared_ptr<CPdfArray>& getArray() const { return isArray() ? array_ : kNoArray; }
+    const std::shared_ptr<CPdfDict>& getDict() const { return isDict() ? dict_ : kNoDict; }
+    const std::shared_ptr<CPdfStream>& getStream() const { return isStream() ? stream_ : kNoStream; }
 
   private:
     static CPdfObject makeText(PdfKind kind, std::string_view bytes);
+
+    inline static const std::string kNoText;
+    inline static const std::shared_ptr<CPdfArray> kNoArray;
+    inline static const std::shared_ptr<CPdfDict> kNoDict;
+    inline static const std::shared_ptr<CPdfStream> kNoStream;
+
+    bool hasText() const { return isString() || isName() || isCmd(); }
+    // The payload's life follows the kind: made by the makers, copied, moved and destroyed here.
+    void copyPayload(const CPdfObject& other);
+    void movePayload(CPdfObject&& other) noexcept;
+    void destroyPayload() noexcept;
 
     PdfKind kind_ = PdfKind::None;
     union Scalar {
@@ -119,10 +149,75 @@ class CPdfObject {
             int32_t gen;
         } ref;
     } scalar_{};
-    std::string text_;
-    std::shared_ptr<CPdfArray> array_;
-    std::shared_ptr<CPdfDict> dict_;
-    std::shared_ptr<CPdfStream> stream_;
+    union {
+        std::string text_;
+        std::shared_ptr<CPdfArray> array_;
+        std::shared_ptr<CPdfDict> dict_;
+        std::shared_ptr<CPdfStream> stream_;
+    };
 };
+
+inline void CPdfObject::copyPayload(const CPdfObject& other) {
+    switch (kind_) {
+        case PdfKind::String:
+        case PdfKind::Name:
+        case PdfKind::Cmd:
+            new (&text_) std::string(other.text_);
+            break;
+        case PdfKind::Array:
+            new (&array_) std::shared_ptr<CPdfArray>(other.array_);
+            break;
+        case PdfKind::Dict:
+            new (&dict_) std::shared_ptr<CPdfDict>(other.dict_);
+            break;
+        case PdfKind::Stream:
+            new (&stream_) std::shared_ptr<CPdfStream>(other.stream_);
+            break;
+        default:
+            break;
+    }
+}
+
+inline void CPdfObject::movePayload(CPdfObject&& other) noexcept {
+    switch (kind_) {
+        case PdfKind::String:
+        case PdfKind::Name:
+        case PdfKind::Cmd:
+            new (&text_) std::string(std::move(other.text_));
+            break;
+        case PdfKind::Array:
+            new (&array_) std::shared_ptr<CPdfArray>(std::move(other.array_));
+            break;
+        case PdfKind::Dict:
+            new (&dict_) std::shared_ptr<CPdfDict>(std::move(other.dict_));
+            break;
+        case PdfKind::Stream:
+            new (&stream_) std::shared_ptr<CPdfStream>(std::move(other.stream_));
+            break;
+        default:
+            break;
+    }
+}
+
+inline void CPdfObject::destroyPayload() noexcept {
+    switch (kind_) {
+        case PdfKind::String:
+        case PdfKind::Name:
+        case PdfKind::Cmd:
+            text_.~basic_string();
+            break;
+        case PdfKind::Array:
+            array_.~shared_ptr();
+            break;
+        case PdfKind::Dict:
+            dict_.~shared_ptr();
+            break;
+        case PdfKind::Stream:
+            stream_.~shared_ptr();
+            break;
+        default:
+            break;
+    }
+}
 
 }  // namespace quillon
