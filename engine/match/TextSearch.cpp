@@ -91,6 +91,49 @@ MultiTextSearch::MultiTextSearch(const std::vector<std::string>& texts) {
             queue.push_back(next);
         }
     }
+    buildTransitions();
+}
+
+namespace {
+
+// Entries of the step table at most (4 bytes each): a longer list searches by failure links.
+constexpr size_t kMaxTransitions = size_t{4} << 20;
+
+}  // namespace
+
+void MultiTextSearch::buildTransitions() {
+    firstOutput_.resize(nodes_.size());
+    for (size_t n = 0; n < nodes_.size(); ++n)
+        firstOutput_[n] = nodes_[n].texts.empty() ? nodes_[n].outputLink : static_cast<int32_t>(n);
+    for (const Node& node : nodes_)
+        for (auto [byte, next] : node.next)
+            if (classOf_[byte] == 0) classOf_[byte] = static_cast<uint8_t>(classes_++);
+    if (classes_ > 255 || nodes_.size() > kMaxTransitions / classes_) {
+        std::fill(std::begin(classOf_), std::end(classOf_), 0);
+        classes_ = 1;
+        return;
+    }
+    // Breadth first, so a node's failure node has its row when the node's row is made.
+    transitions_.assign(nodes_.size() * classes_, 0);
+    uint8_t byteOfClass[256] = {};
+    for (int byte = 0; byte < 256; ++byte)
+        byteOfClass[classOf_[byte]] = static_cast<uint8_t>(byte);
+    for (size_t c = 1; c < classes_; ++c)
+        transitions_[c] = rootNext_[byteOfClass[c]];
+    std::deque<int32_t> queue;
+    for (auto [byte, next] : nodes_[0].next)
+        queue.push_back(next);
+    while (!queue.empty()) {
+        const auto node = static_cast<size_t>(queue.front());
+        queue.pop_front();
+        const auto fail = static_cast<size_t>(nodes_[node].fail);
+        for (size_t c = 1; c < classes_; ++c)
+            transitions_[node * classes_ + c] = transitions_[fail * classes_ + c];
+        for (auto [byte, next] : nodes_[node].next) {
+            transitions_[node * classes_ + classOf_[byte]] = next;
+            queue.push_back(next);
+        }
+    }
 }
 
 int32_t MultiTextSearch::child(int32_t node, uint8_t byte) const {
@@ -111,16 +154,28 @@ int32_t MultiTextSearch::step(int32_t node, uint8_t byte) const {
 
 std::vector<std::vector<Occurrence>> MultiTextSearch::findAll(std::string_view haystack) const {
     std::vector<std::vector<Occurrence>> found(lengths_.size());
-    int32_t node = 0;
-    for (size_t i = 0; i < haystack.size(); ++i) {
-        node = step(node, static_cast<uint8_t>(haystack[i]));
-        for (int32_t out = nodes_[static_cast<size_t>(node)].texts.empty()
-                               ? nodes_[static_cast<size_t>(node)].outputLink
-                               : node;
-             out > 0; out = nodes_[static_cast<size_t>(out)].outputLink) {
+    auto report = [&](size_t i, int32_t out) {
+        for (; out > 0; out = nodes_[static_cast<size_t>(out)].outputLink)
             for (int32_t t : nodes_[static_cast<size_t>(out)].texts)
                 found[static_cast<size_t>(t)].push_back({i + 1 - lengths_[static_cast<size_t>(t)], i});
+    };
+    const int32_t* const outputs = firstOutput_.data();
+    int32_t node = 0;
+    if (transitions_.empty()) {
+        for (size_t i = 0; i < haystack.size(); ++i) {
+            node = step(node, static_cast<uint8_t>(haystack[i]));
+            if (outputs[node] > 0) report(i, outputs[node]);
         }
+        return found;
+    }
+    // Locals, kept in registers: the reports' stores could otherwise alias the table's fields.
+    const int32_t* const table = transitions_.data();
+    const uint8_t* const classOf = classOf_;
+    const size_t classes = classes_;
+    const auto* const bytes = reinterpret_cast<const uint8_t*>(haystack.data());
+    for (size_t i = 0, n = haystack.size(); i < n; ++i) {
+        node = table[static_cast<size_t>(node) * classes + classOf[bytes[i]]];
+        if (outputs[node] > 0) report(i, outputs[node]);
     }
     return found;
 }

@@ -45,10 +45,19 @@ class MultiTextSearch {
     };
     int32_t child(int32_t node, uint8_t byte) const;
     int32_t step(int32_t node, uint8_t byte) const;
+    void buildTransitions();
 
     std::vector<Node> nodes_;
     std::vector<size_t> lengths_;
     int32_t rootNext_[256];
+    // Every step worked out ahead, as a table of node × byte class (the bytes the texts hold each
+    // have a class; every other byte is class 0 and leads back to the root). Left empty when the
+    // table would be too large: steps then follow the failure links.
+    uint8_t classOf_[256] = {};
+    size_t classes_ = 1;
+    std::vector<int32_t> transitions_;
+    // Per node: the nearest node on its failure chain, itself included, that ends a text; -1 for none.
+    std::vector<int32_t> firstOutput_;
 };
 
 // The single-text finder: a match for every occurrence of `text`, one per line it runs over, with

@@ -132,21 +132,7 @@ TEST(TextFinderTest, PageWindowsGiveWhatTheWholeTextGives) {
     }
 }
 
-TEST(MultiTextSearchTest, AgreesWithTheSearchForEachText) {
-    const std::string haystack = "she sells sea shells by the sea shore; he she hers his ssss";
-    const std::vector<std::string> texts = {"she",
-                                            "he",
-                                            "hers",
-                                            "his",
-                                            "s",
-                                            "ss",
-                                            "sea shore",
-                                            "she",
-                                            "",
-                                            "x",
-                                            "ells",
-                                            "e s",
-                                            "shells by the sea shore; he she hers his ssss"};
+void expectAgreementWithEachText(const std::string& haystack, const std::vector<std::string>& texts) {
     const auto all = MultiTextSearch(texts).findAll(haystack);
     ASSERT_EQ(all.size(), texts.size());
     for (size_t t = 0; t < texts.size(); ++t) {
@@ -157,6 +143,41 @@ TEST(MultiTextSearchTest, AgreesWithTheSearchForEachText) {
             EXPECT_EQ(all[t][i].last, alone[i].last) << texts[t];
         }
     }
+}
+
+const std::vector<std::string> kOverlappingTexts = {"she",
+                                                    "he",
+                                                    "hers",
+                                                    "his",
+                                                    "s",
+                                                    "ss",
+                                                    "sea shore",
+                                                    "she",
+                                                    "",
+                                                    "x",
+                                                    "ells",
+                                                    "e s",
+                                                    "shells by the sea shore; he she hers his ssss"};
+const std::string kOverlappingHaystack = "she sells sea shells by the sea shore; he she hers his ssss";
+
+TEST(MultiTextSearchTest, AgreesWithTheSearchForEachText) {
+    expectAgreementWithEachText(kOverlappingHaystack, kOverlappingTexts);
+}
+
+// A list whose step table would be too large is searched by failure links: the same results.
+TEST(MultiTextSearchTest, AListTooLargeForTheStepTableAgreesAsWell) {
+    std::vector<std::string> texts = kOverlappingTexts;
+    std::string haystack = kOverlappingHaystack;
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245 + 12345, (seed >> 16) % 60; };
+    for (int t = 0; t < 3000; ++t) {
+        std::string text;
+        for (int k = 0; k < 30; ++k)
+            text += static_cast<char>('A' + next());
+        if (t % 100 == 0) haystack += " " + text.substr(0, 20) + " " + text + text.substr(10);
+        texts.push_back(text);
+    }
+    expectAgreementWithEachText(haystack, texts);
 }
 
 }  // namespace
