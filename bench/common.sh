@@ -35,13 +35,16 @@ require_quillon() {
     fi
 }
 
-# print_ratio <hyperfine csv> <row a> <row b>: the mean time of command a over that of command b
-# (rows count from 1 in the order the commands were given; command names hold no comma).
+# print_ratio <hyperfine csv> <row a> <row b>: the time of command a over that of command b, of the
+# means and of the medians (the median is the steadier of the two on a shared machine, where a few
+# slow runs move the mean). Rows count from 1 in the order the commands were given; command names
+# hold no comma.
 print_ratio() {
     awk -F, -v a="$2" -v b="$3" '
-        NR > 1 { name[NR - 1] = $1; mean[NR - 1] = $2 }
+        NR > 1 { name[NR - 1] = $1; mean[NR - 1] = $2; median[NR - 1] = $4 }
         END {
-            printf "%s: %.4f s\n%s: %.4f s\nratio: %.3f\n", name[a], mean[a], name[b], mean[b], mean[a] / mean[b]
+            printf "%s: %.4f s (median %.4f s)\n%s: %.4f s (median %.4f s)\n", name[a], mean[a], median[a], name[b], mean[b], median[b]
+            printf "ratio: %.3f (of the medians: %.3f)\n", mean[a] / mean[b], median[a] / median[b]
         }' "$1"
 }
 
