@@ -6,6 +6,8 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 namespace quillon {
 
@@ -47,9 +49,9 @@ class CPdfObject {
   public:
     CPdfObject() noexcept {}  // kind none
     ~CPdfObject() { destroyPayload(); }
-    CPdfObject(const CPdfObject& other) : kind_(other.kind_), scalar_(other.scalar_) { copyPayload(other); }
+    CPdfObject(const CPdfObject& other) : kind_(other.kind_), scalar_(other.scalar_) { makePayload(other); }
     CPdfObject(CPdfObject&& other) noexcept : kind_(other.kind_), scalar_(other.scalar_) {
-        movePayload(std::move(other));
+        makePayload(std::move(other));
     }
     CPdfObject& operator=(const CPdfObject& other) {
         if (this != &other) *this = CPdfObject(other);
@@ -60,7 +62,7 @@ class CPdfObject {
         destroyPayload();
         kind_ = other.kind_;
         scalar_ = other.scalar_;
-        movePayload(std::move(other));
+        makePayload(std::move(other));
         return *this;
     }
 
@@ -134,9 +136,10 @@ class CPdfObject {
     inline static const std::shared_ptr<CPdfStream> kNoStream;
 
     bool hasText() const { return isString() || isName() || isCmd(); }
-    // The payload's life follows the kind: made by the makers, copied, moved and destroyed here.
-    void copyPayload(const CPdfObject& other);
-    void movePayload(CPdfObject&& other) noexcept;
+    // The payload's life follows the kind: made by the makers, copied or moved (as `other` is
+    // passed) and destroyed here.
+    template <class Other>
+    void makePayload(Other&& other) noexcept(std::is_rvalue_reference_v<Other&&>);
     void destroyPayload() noexcept;
 
     PdfKind kind_ = PdfKind::None;
@@ -157,42 +160,22 @@ class CPdfObject {
     };
 };
 
-inline void CPdfObject::copyPayload(const CPdfObject& other) {
+template <class Other>
+void CPdfObject::makePayload(Other&& other) noexcept(std::is_rvalue_reference_v<Other&&>) {
     switch (kind_) {
         case PdfKind::String:
         case PdfKind::Name:
         case PdfKind::Cmd:
-            new (&text_) std::string(other.text_);
+            new (&text_) std::string(std::forward<Other>(other).text_);
             break;
         case PdfKind::Array:
-            new (&array_) std::shared_ptr<CPdfArray>(other.array_);
+            new (&array_) std::shared_ptr<CPdfArray>(std::forward<Other>(other).array_);
             break;
         case PdfKind::Dict:
-            new (&dict_) std::shared_ptr<CPdfDict>(other.dict_);
+            new (&dict_) std::shared_ptr<CPdfDict>(std::forward<Other>(other).dict_);
             break;
         case PdfKind::Stream:
-            new (&stream_) std::shared_ptr<CPdfStream>(other.stream_);
-            break;
-        default:
-            break;
-    }
-}
-
-inline void CPdfObject::movePayload(CPdfObject&& other) noexcept {
-    switch (kind_) {
-        case PdfKind::String:
-        case PdfKind::Name:
-        case PdfKind::Cmd:
-            new (&text_) std::string(std::move(other.text_));
-            break;
-        case PdfKind::Array:
-            new (&array_) std::shared_ptr<CPdfArray>(std::move(other.array_));
-            break;
-        case PdfKind::Dict:
-            new (&dict_) std::shared_ptr<CPdfDict>(std::move(other.dict_));
-            break;
-        case PdfKind::Stream:
-            new (&stream_) std::shared_ptr<CPdfStream>(std::move(other.stream_));
+            new (&stream_) std::shared_ptr<CPdfStream>(std::forward<Other>(other).stream_);
             break;
         default:
             break;

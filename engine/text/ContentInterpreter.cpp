@@ -322,29 +322,17 @@ void ContentInterpreter::showString(const std::string& bytes) {
         f += onPage.y;
     };
     if (const PdfFont::ByteTables tables = font->byteTables(); tables.codes && !vertical) {
-        // One byte, one code: read from the font's tables without a call per byte. The glyph moves
-        // along x only: the displacement (dx, 0) is worked out for both coordinates at once, in
-        // text space and on the page, with the same operations as `advance`.
-        using Pair = double __attribute__((vector_size(16)));  // GCC and Clang vector extension
-        const Pair textX = {text.a, text.b}, textY = {text.c, text.d};
-        const Pair pageX = {toPage.a, toPage.b}, pageY = {toPage.c, toPage.d};
-        Pair inText = {text.e, text.f}, onPage = {e, f};
-        const double size = ts.fontSize, scale = ts.scale;
-        const double charSpacing = ts.charSpacing, wordSpacing = ts.wordSpacing;
+        // One byte, one code: read from the font's tables without a call per byte.
         for (const char byte : bytes) {
             const auto b = static_cast<unsigned char>(byte);
             ShownGlyph& glyph = glyphs[count++];
             glyph.code = &tables.codes[b];
             glyph.byte = b;
             glyph.width = tables.widths[b];
-            glyph.e = onPage[0];
-            glyph.f = onPage[1];
-            const double dx = (glyph.width * size + (charSpacing + (b == ' ' ? wordSpacing : 0))) * scale;
-            inText += textX * dx + textY * 0.0;
-            onPage += pageX * dx + pageY * 0.0;
+            glyph.e = e;
+            glyph.f = f;
+            advance(glyph, ts.charSpacing + (b == ' ' ? ts.wordSpacing : 0));
         }
-        text.e = inText[0];
-        text.f = inText[1];
     } else {
         // Codes of several bytes are kept until the run is handed over.
         codes_.clear();
