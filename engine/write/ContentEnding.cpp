@@ -1,6 +1,7 @@
 #include "engine/write/ContentEnding.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/pdf/CharClass.h"
 
@@ -66,6 +67,41 @@ size_t inlineImageEnd(std::string_view b, size_t i) {
     return std::string_view::npos;
 }
 
+// Where the literal string whose "(" stands just before `i` ends: just past its closing ")", or the
+// content's end with `parens` left open. Text strings seldom hold a bracket or a backslash, so the
+// bytes between them are passed over with memchr rather than one at a time. Each next position is
+// looked for again only once `i` has passed it, so no byte is searched twice for the same byte.
+size_t literalStringEnd(std::string_view b, size_t i, int& parens) {
+    // The first of `byte` in [from, to), or `to` when there is none.
+    const auto find = [&b](char byte, size_t from, size_t to) {
+        const void* hit = std::memchr(b.data() + from, byte, to - from);
+        return hit ? static_cast<size_t>(static_cast<const char*>(hit) - b.data()) : to;
+    };
+    // The next ")", the next "(" before it (else `close`), the next "\\" before that (else `open`).
+    size_t close = 0;
+    size_t open = 0;
+    size_t escape = 0;
+    bool found = false;
+    while (i < b.size()) {
+        if (!found || close < i) close = find(')', i, b.size());
+        if (!found || open < i) open = find('(', i, close);
+        if (!found || escape < i) escape = find('\\', i, open);
+        found = true;
+        if (escape < open) {
+            i = escape + 2;  // the escaped byte is passed over, whatever it is
+        } else if (open < close) {
+            ++parens;
+            i = open + 1;
+        } else if (close < b.size()) {
+            i = close + 1;
+            if (--parens == 0) return i;
+        } else {
+            return b.size();
+        }
+    }
+    return b.size();
+}
+
 }  // namespace
 
 ContentEnding scanContentEnding(std::string_view b) {
@@ -82,14 +118,7 @@ ContentEnding scanContentEnding(std::string_view b) {
             if (i == b.size()) ending.inComment = true;
         } else if (c == '(') {
             int parens = 1;
-            for (++i; i < b.size() && parens > 0; ++i) {
-                if (b[i] == '\\')
-                    ++i;
-                else if (b[i] == '(')
-                    ++parens;
-                else if (b[i] == ')')
-                    --parens;
-            }
+            i = literalStringEnd(b, i + 1, parens);
             if (parens > 0) ending.openParens = parens;
         } else if (c == '<' && i + 1 < b.size() && b[i + 1] != '<') {
             const size_t close = b.find('>', i);

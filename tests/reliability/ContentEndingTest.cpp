@@ -52,6 +52,40 @@ TEST(ContentEndingTest, ScansWhatTheContentLeaves) {
     EXPECT_EQ(scanContentEnding("BT (a (b").epilogue(), "\n))\nET\nQ\n");
 }
 
+// Literal strings are passed over a bracket or backslash at a time: every mix of those bytes must end
+// where a reader going byte by byte ends it, with as many brackets left open.
+TEST(ContentEndingTest, LiteralStringsEndWhereAByteByByteReaderEndsThem) {
+    const auto byteByByte = [](const std::string& s) {
+        int parens = 0;
+        for (size_t i = 0; i < s.size(); ++i) {
+            if (parens == 0) {
+                if (s[i] == '(') parens = 1;
+                continue;
+            }
+            if (s[i] == '\\')
+                ++i;
+            else if (s[i] == '(')
+                ++parens;
+            else if (s[i] == ')')
+                --parens;
+        }
+        return parens;
+    };
+    const char alphabet[] = {'(', ')', '\\', 'Q', ' '};
+    uint32_t seed = 12345;
+    for (int round = 0; round < 20000; ++round) {
+        std::string content;
+        const int length = static_cast<int>(seed % 24);
+        for (int k = 0; k < length; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            content += alphabet[(seed >> 16) % sizeof alphabet];
+        }
+        seed = seed * 1103515245u + 12345u;
+        SCOPED_TRACE(content);
+        ASSERT_EQ(scanContentEnding(content).openParens, byteByByte(content));
+    }
+}
+
 // poppler stops drawing a page at a restore without a save, and anything drawn inside an open text
 // object or string is lost: the stamp must be seen by pdftotext after each such content.
 TEST(ContentEndingTest, StampIsDrawnAfterAnyContent) {
