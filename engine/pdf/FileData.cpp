@@ -59,6 +59,11 @@ CFileData::~CFileData() {
     if (mapping_ != nullptr) ::munmap(mapping_, view_.size());
 }
 
+void CFileData::releaseResidentPages() const {
+    // The mapping is read-only and private, so its pages are never dirty: dropping them loses nothing.
+    if (mapping_ != nullptr) ::madvise(mapping_, view_.size(), MADV_DONTNEED);
+}
+
 std::string_view CFileData::slice(int64_t from, int64_t to) const {
     from = std::clamp<int64_t>(from, 0, size());
     to = std::clamp<int64_t>(to, from, size());

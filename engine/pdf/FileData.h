@@ -28,6 +28,10 @@ class CFileData {
     std::string_view view() const { return view_; }
     // Bytes [from, to) clamped to the file.
     std::string_view slice(int64_t from, int64_t to) const;
+    // Lets the system take back the mapped pages read so far: they stay in its file cache, and a
+    // later read maps them in again. A long copy that reads the file once thus holds only the part it
+    // is reading, not the whole file. Nothing for a file read into memory.
+    void releaseResidentPages() const;
 
   private:
     explicit CFileData(std::string bytes) : bytes_(std::move(bytes)), view_(bytes_) {}

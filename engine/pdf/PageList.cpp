@@ -34,6 +34,7 @@ void CPageList::build() {
     if (pagesRef.isRef()) visited.insert(pagesRef.getRefNum());
     Inherited root;
     walk(*pages.getDict(), root, 1, visited);
+    pages_.shrink_to_fit();  // held for the whole job: not the spare half of the last doubling
 }
 
 namespace {

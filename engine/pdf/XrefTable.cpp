@@ -300,8 +300,19 @@ EntryPointer cachedStream(std::vector<EntryPointer>& cache, size_t slots, int32_
 
 }  // namespace
 
+void CXrefTable::noteFileRead() {
+    // A copy reads the objects once each, all over the file: what it read some hundreds of objects
+    // ago is seldom read again. Without this the whole input would count as the process's memory by
+    // the end (and the system maps more than was read, up to 64 kB around each read).
+    constexpr int kReadsPerRelease = 256;
+    if (++readsSinceRelease_ < kReadsPerRelease) return;
+    readsSinceRelease_ = 0;
+    fileData()->releaseResidentPages();
+}
+
 std::optional<int64_t> CXrefTable::locateObject(int32_t num) {
     if (num < 0 || num >= size() || entries_[num].type != 1) return std::nullopt;
+    noteFileRead();
     XrefEntry& e = entries_[num];
     std::string_view text = file_->file()->view();
     const int64_t size = static_cast<int64_t>(text.size());
@@ -439,6 +450,7 @@ std::shared_ptr<const CRawObjStm> CXrefTable::buildRawObjStm(int32_t streamNum) 
         bytes.append(chunk);
     }
     auto data = CFileData::fromBytes(std::move(bytes));
+    noteFileRead();
 
     auto header = std::make_shared<CFileStream>(data, 0, first.getInt(), CPdfObject::makeNull());
     CPdfParser parser(nullptr, header);

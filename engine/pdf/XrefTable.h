@@ -56,6 +56,8 @@ class CXrefTable {
     const std::shared_ptr<const CFileData>& fileData() const { return file_->file(); }
 
   private:
+    // Counts a read of the input file; every few hundred, hands its mapped pages back to the system.
+    void noteFileRead();
     int64_t findStartxref() const;
     std::optional<int64_t> readSection(int64_t offset);
     std::optional<int64_t> readTable(CPdfParser& parser);
@@ -88,7 +90,8 @@ class CXrefTable {
     std::vector<std::shared_ptr<CObjStmCache>> objStmCache_;
     std::vector<std::shared_ptr<const CRawObjStm>> rawObjStmCache_;
     int readDepth_ = 0;
-    int nestedReads_ = 0;  // reads set off by the outermost read in progress
+    int readsSinceRelease_ = 0;  // objects located or streams decoded since the input's pages were released
+    int nestedReads_ = 0;        // reads set off by the outermost read in progress
 };
 
 }  // namespace quillon

@@ -1,5 +1,6 @@
 #include "engine/write/OutputWriter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -75,8 +76,10 @@ void COutputWriter::writeXrefSection() {
     out_.write("xref\n0 ");
     out_.writeNumber(static_cast<int64_t>(entries_.size()));
     out_.write("\r");
+    // Written a block at a time: the whole table of a large document would take megabytes.
+    constexpr size_t kBlockBytes = 64 << 10;
     std::string table;
-    table.reserve(entries_.size() * 20);
+    table.reserve(std::min(entries_.size() * 20, kBlockBytes));
     table.append("0000000000 65535 f \r");
     char line[32];
     for (size_t n = 1; n < entries_.size(); ++n) {
@@ -97,6 +100,10 @@ void COutputWriter::writeXrefSection() {
             std::snprintf(line, sizeof line, "%010lld %05d %c \r", offset, generation, e.written ? 'n' : 'f');
         }
         table.append(line, 20);
+        if (table.size() + 20 > kBlockBytes) {
+            out_.write(table);
+            table.clear();
+        }
     }
     out_.write(table);
 }

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "engine/pdf/FileData.h"
 #include "engine/pdf/FileStream.h"
 #include "engine/pdf/FlateStream.h"
 #include "engine/pdf/PdfDict.h"
@@ -17,6 +22,26 @@
 
 namespace quillon {
 namespace {
+
+// The reader hands the mapped pages of its input back to the system as it goes: the bytes must read
+// the same afterwards.
+TEST(FileDataTest, ReadsTheSameAfterItsPagesAreReleased) {
+    std::string bytes;
+    for (int i = 0; bytes.size() < 5 * 4096 + 123; ++i)
+        bytes += std::to_string(i * 7919) + (i % 5 ? " " : "\n");
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("quillon-release-" + std::to_string(::getpid()))).string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    auto data = CFileData::load(path);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(data);
+    ASSERT_EQ(data->view(), bytes);
+    data->releaseResidentPages();
+    EXPECT_EQ(data->view(), bytes);
+    auto inMemory = CFileData::fromBytes(bytes);  // nothing to release: a no-op
+    inMemory->releaseResidentPages();
+    EXPECT_EQ(inMemory->view(), bytes);
+}
 
 using fixtures::readAll;
 
