@@ -4,8 +4,9 @@
 # `qpdf --object-streams=disable` doing the copy and against a plain `cp`, on the large input and on
 # deb-r-refman.pdf from the corpus, one hyperfine run per input. Prints hyperfine's report, the
 # ratios of the mean times (copy / qpdf, goal at most 0.15; add and remove / copy, goal at most
-# 1.15) and the peak memory of every mode above the program's own baseline against twice the input's
-# size. Extra arguments go to hyperfine.
+# 1.15) and the peak memory of every mode above the program's own baseline (`quillon --help`; also,
+# in brackets, above the same job on the one-page sample, which loads the engine's code and buffers)
+# against twice the input's size. Extra arguments go to hyperfine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/bench/common.sh"
@@ -22,6 +23,7 @@ inputs=("$large_pdf")
 stamp=(--text "Quillon stamp" --link https://example.com/q)
 out="$bench_dir/out.pdf"
 baseline=$(peak_memory "$quillon" --help)
+sample="$root/samples/sample.pdf"
 status=0
 for input in "${inputs[@]}"; do
     name=$(basename "$input" .pdf)
@@ -42,10 +44,12 @@ for input in "${inputs[@]}"; do
 
     echo
     limit=$(($(stat -c %s "$input") * 2 / 1024))
-    echo "Peak memory above the baseline of $baseline kB (limit: twice the input, $limit kB):"
+    echo "Peak memory above the baseline of $baseline kB (limit: twice the input, $limit kB);"
+    echo "in brackets: above the same mode's job on the one-page sample (the engine's code and buffers):"
     for mode in copy add remove; do
         peak=$(peak_memory "$quillon" --mode "$mode" "${stamp[@]}" "$input" "$out")
-        echo "  $mode: $((peak - baseline)) kB"
+        small=$(peak_memory "$quillon" --mode "$mode" "${stamp[@]}" "$sample" "$bench_dir/out-sample.pdf")
+        echo "  $mode: $((peak - baseline)) kB ($((peak - small)) kB)"
         ((peak - baseline <= limit)) || status=1
         # A timing of a broken output means nothing: say so when qpdf finds fault with one.
         qpdf --check "$out" >/dev/null 2>&1 || echo "warning: qpdf --check finds fault with the $mode output" >&2
