@@ -68,10 +68,25 @@ size_t inlineImageEnd(std::string_view b, size_t i) {
 }
 
 // Where the literal string whose "(" stands just before `i` ends: just past its closing ")", or the
-// content's end with `parens` left open. Text strings seldom hold a bracket or a backslash, so the
-// bytes between them are passed over with memchr rather than one at a time. Each next position is
-// looked for again only once `i` has passed it, so no byte is searched twice for the same byte.
+// content's end with `parens` left open. Typeset text comes mostly in strings of a few letters (its
+// kerning splits the words), which are read byte by byte; past that, text seldom holds a bracket or
+// a backslash, so the bytes between them are passed over with memchr. Each next position is looked
+// for again only once `i` has passed it, so no byte is searched twice for the same byte.
 size_t literalStringEnd(std::string_view b, size_t i, int& parens) {
+    constexpr size_t kShortString = 16;
+    for (const size_t shortEnd = std::min(b.size(), i + kShortString); i < shortEnd;) {
+        const char c = b[i];
+        if (c == '\\') {
+            i += 2;  // the escaped byte is passed over, whatever it is
+            continue;
+        }
+        ++i;
+        if (c == '(')
+            ++parens;
+        else if (c == ')' && --parens == 0)
+            return i;
+    }
+    if (i >= b.size()) return b.size();
     // The first of `byte` in [from, to), or `to` when there is none.
     const auto find = [&b](char byte, size_t from, size_t to) {
         const void* hit = std::memchr(b.data() + from, byte, to - from);
