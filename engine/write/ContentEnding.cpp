@@ -1,6 +1,8 @@
 #include "engine/write/ContentEnding.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/pdf/CharClass.h"
@@ -119,40 +121,84 @@ size_t literalStringEnd(std::string_view b, size_t i, int& parens) {
 
 }  // namespace
 
+namespace {
+
+// What the scan does at a byte that starts something: the byte's class, with the delimiters that open
+// a comment, a string or a name (and "<", which may open a hexadecimal string) told apart.
+enum class Step : uint8_t { Space, Token, Other, Comment, String, Angle, Name };
+
+constexpr std::array<Step, 256> makeSteps() {
+    std::array<Step, 256> steps{};
+    for (size_t c = 0; c < steps.size(); ++c) {
+        const CharClass cls = detail::kCharClasses[c];
+        steps[c] = cls == CharClass::Whitespace ? Step::Space
+                   : cls == CharClass::Regular  ? Step::Token
+                                                : Step::Other;
+    }
+    steps['%'] = Step::Comment;
+    steps['('] = Step::String;
+    steps['<'] = Step::Angle;
+    steps['/'] = Step::Name;
+    return steps;
+}
+
+constexpr std::array<Step, 256> kSteps = makeSteps();
+
+}  // namespace
+
 ContentEnding scanContentEnding(std::string_view b) {
     ContentEnding ending;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(b.data());
+    const size_t n = b.size();
+    // The end of the run of regular bytes from `i` on.
+    const auto runEnd = [&](size_t i) {
+        while (i < n && kSteps[bytes[i]] == Step::Token)
+            ++i;
+        return i;
+    };
     size_t i = 0;
-    while (i < b.size()) {
-        const unsigned char c = static_cast<unsigned char>(b[i]);
-        const size_t start = i;
-        if (space(c)) {
-            ++i;
-        } else if (c == '%') {
-            while (i < b.size() && b[i] != '\r' && b[i] != '\n')
+    while (i < n) {
+        switch (kSteps[bytes[i]]) {
+            case Step::Space:
+            case Step::Other:
                 ++i;
-            if (i == b.size()) ending.inComment = true;
-        } else if (c == '(') {
-            int parens = 1;
-            i = literalStringEnd(b, i + 1, parens);
-            if (parens > 0) ending.openParens = parens;
-        } else if (c == '<' && i + 1 < b.size() && b[i + 1] != '<') {
-            const size_t close = b.find('>', i);
-            i = close == std::string_view::npos ? b.size() : close + 1;
-        } else if (c == '/') {
-            for (++i; i < b.size() && regular(static_cast<unsigned char>(b[i]));)
-                ++i;  // a name
-        } else if (!regular(c)) {
-            ++i;
-        } else {
-            while (i < b.size() && regular(static_cast<unsigned char>(b[i])))
-                ++i;
-            const std::string_view token = b.substr(start, i - start);
-            if (token == "ID") {
-                // Inline image data, which may hold any bytes, up to its "EI".
-                const size_t end = inlineImageEnd(b, i + 1);
-                i = end == std::string_view::npos ? b.size() : end;
-            } else {
-                applyOperator(token, ending);
+                break;
+            case Step::Comment:
+                while (i < n && b[i] != '\r' && b[i] != '\n')
+                    ++i;
+                if (i == n) ending.inComment = true;
+                break;
+            case Step::String: {
+                int parens = 1;
+                i = literalStringEnd(b, i + 1, parens);
+                if (parens > 0) ending.openParens = parens;
+                break;
+            }
+            case Step::Angle:
+                if (i + 1 < n && b[i + 1] != '<') {
+                    const size_t close = b.find('>', i);
+                    i = close == std::string_view::npos ? n : close + 1;
+                } else {
+                    ++i;  // "<<", or "<" as the last byte
+                }
+                break;
+            case Step::Name:
+                i = runEnd(i + 1);
+                break;
+            case Step::Token: {
+                const size_t start = i;
+                i = runEnd(i + 1);
+                // Only the operators of one or two bytes below matter; every other token is passed.
+                if (i - start > 2) break;
+                const std::string_view token = b.substr(start, i - start);
+                if (token == "ID") {
+                    // Inline image data, which may hold any bytes, up to its "EI".
+                    const size_t end = inlineImageEnd(b, i + 1);
+                    i = end == std::string_view::npos ? n : end;
+                } else {
+                    applyOperator(token, ending);
+                }
+                break;
             }
         }
     }

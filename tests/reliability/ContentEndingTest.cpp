@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <tuple>
+
+#include "engine/pdf/CharClass.h"
 
 #include "tests/e2e/E2eSupport.h"
 #include "tests/reliability/ReliabilitySupport.h"
@@ -52,37 +56,73 @@ TEST(ContentEndingTest, ScansWhatTheContentLeaves) {
     EXPECT_EQ(scanContentEnding("BT (a (b").epilogue(), "\n))\nET\nQ\n");
 }
 
-// Literal strings are passed over a bracket or backslash at a time: every mix of those bytes must end
-// where a reader going byte by byte ends it, with as many brackets left open.
-TEST(ContentEndingTest, LiteralStringsEndWhereAByteByByteReaderEndsThem) {
-    const auto byteByByte = [](const std::string& s) {
-        int parens = 0;
-        for (size_t i = 0; i < s.size(); ++i) {
-            if (parens == 0) {
-                if (s[i] == '(') parens = 1;
-                continue;
-            }
-            if (s[i] == '\\')
+// A reader going byte by byte, the plain way, to check the scan against: its strings, comments, hex
+// strings, names, inline images and operators.
+ContentEnding scanByteByByte(const std::string& s) {
+    const auto regular = [](char c) { return isPdfRegular(static_cast<unsigned char>(c)); };
+    ContentEnding e;
+    size_t i = 0;
+    while (i < s.size()) {
+        const char c = s[i];
+        if (isPdfWhitespace(static_cast<unsigned char>(c))) {
+            ++i;
+        } else if (c == '%') {
+            while (i < s.size() && s[i] != '\r' && s[i] != '\n')
                 ++i;
-            else if (s[i] == '(')
-                ++parens;
-            else if (s[i] == ')')
-                --parens;
+            e.inComment = i == s.size();
+        } else if (c == '(') {
+            int parens = 1;
+            for (++i; i < s.size() && parens > 0; ++i) {
+                if (s[i] == '\\')
+                    ++i;
+                else if (s[i] == '(')
+                    ++parens;
+                else if (s[i] == ')')
+                    --parens;
+            }
+            if (parens > 0) e.openParens = parens;
+        } else if (c == '<' && i + 1 < s.size() && s[i + 1] != '<') {
+            i = std::min(s.find('>', i), s.size() - 1) + 1;
+        } else if (c == '/' || regular(c)) {
+            const size_t start = i;
+            for (++i; i < s.size() && regular(s[i]);)
+                ++i;
+            const std::string token = s.substr(start, i - start);
+            if (token == "q") ++e.depth;
+            if (token == "Q") e.deficit = std::max(e.deficit, -(--e.depth));
+            if (token == "BT" || token == "ET") e.inText = token == "BT";
+            if (token == "ID") {
+                // the data ends at an "EI" with whitespace before it and no regular byte after it
+                size_t at = s.find("EI", i + 1);
+                while (at != std::string::npos && !(isPdfWhitespace(static_cast<unsigned char>(s[at - 1])) &&
+                                                    (at + 2 >= s.size() || !regular(s[at + 2]))))
+                    at = s.find("EI", at + 1);
+                i = at == std::string::npos ? s.size() : at + 2;
+            }
+        } else {
+            ++i;
         }
-        return parens;
-    };
-    const char alphabet[] = {'(', ')', '\\', 'Q', ' '};
+    }
+    return e;
+}
+
+// The scan passes over strings a bracket or backslash at a time and over everything else by byte
+// class: on every mix of the bytes that matter it must end where the plain reader ends.
+TEST(ContentEndingTest, ScanAgreesWithAByteByByteReader) {
+    const char* pieces[] = {"q",  "Q",  "BT", "ET", "ID", "EI", " ", "\n",
+                            "(",  ")",  "\\", "<",  ">",  "/",  "%", "a",
+                            "12", "<<", ">>", "\r", "Tj", "[",  "]", "(ab c d e f g h i j k l m n o p)"};
     uint32_t seed = 12345;
-    for (int round = 0; round < 20000; ++round) {
+    const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int round = 0; round < 40000; ++round) {
         std::string content;
-        const int length = static_cast<int>(seed % 24);
-        for (int k = 0; k < length; ++k) {
-            seed = seed * 1103515245u + 12345u;
-            content += alphabet[(seed >> 16) % sizeof alphabet];
-        }
-        seed = seed * 1103515245u + 12345u;
+        for (uint32_t k = 0, length = next() % 16; k < length; ++k)
+            content += pieces[next() % std::size(pieces)];
         SCOPED_TRACE(content);
-        ASSERT_EQ(scanContentEnding(content).openParens, byteByByte(content));
+        const ContentEnding ours = scanContentEnding(content);
+        const ContentEnding plain = scanByteByByte(content);
+        ASSERT_EQ(std::tie(ours.deficit, ours.depth, ours.inText, ours.openParens, ours.inComment),
+                  std::tie(plain.deficit, plain.depth, plain.inText, plain.openParens, plain.inComment));
     }
 }
 
