@@ -98,8 +98,14 @@ void LinkJob::process() {
 }
 
 void LinkJob::openInput() {
+    // The page list keeps what some mode reads; with no mode (a plain copy), nothing more.
+    PageParts parts{false, false};
+    for (const auto& mode : modes_) {
+        parts.resources = parts.resources || mode->pageParts().resources;
+        parts.annots = parts.annots || mode->pageParts().annots;
+    }
     try {
-        doc_.open(input_);
+        doc_.open(input_, parts);
     } catch (const CPdfException& e) {
         if (e.message() == "Can't open file") trace("Input file open error\n");
         throw;

@@ -29,6 +29,8 @@ class ProcessingMode {
     virtual void finish(JobContext&) {}
     // False when the mode's result is not the output PDF (the report).
     virtual bool keepsOutput() const { return true; }
+    // What the mode reads of the page list's records beyond their place, box and contents.
+    virtual PageParts pageParts() const { return PageParts{}; }
 };
 
 // The modes whose flags are set, in the order in which a page of the range is offered to them: add,

@@ -13,6 +13,9 @@ class RemoveLinksMode : public ProcessingMode {
 
     void prepare(JobContext& job) override;
     void writePage(JobContext& job, int32_t num, int32_t page, const std::string& text) override;
+    // The pages' annotation lists, kept from the page tree's reading so that no page is parsed again;
+    // their resources only when links are found by their text.
+    PageParts pageParts() const override { return PageParts{!removal_.textLink.empty(), true}; }
 
   private:
     LinkRemoval removal_;

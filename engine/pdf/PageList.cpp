@@ -95,7 +95,8 @@ void CPageList::addPage(const CPdfDict& page, int32_t objectNumber, const Inheri
     CPdfObject rotate = inherited.rotate;
     record.ownResources = inheritFrom(page, inherited.resources, resources, boxes, rotate);
     // A tree without Resources anywhere describes a page that uses none.
-    record.resources = resources.isDict() ? resources : CPdfObject::makeDict(table_);
+    if (parts_.resources) record.resources = resources.isDict() ? resources : CPdfObject::makeDict(table_);
+    if (parts_.annots) record.annots = page.getRaw("Annots");
     record.box = boxes.effective();
     if (rotate.isInt()) {
         int64_t r = rotate.getInt() % 360;

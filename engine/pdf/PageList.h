@@ -18,15 +18,26 @@ struct CPageRecord {
     CXrefTable* table = nullptr;
     int32_t objectNumber = 0;       // 0 for a page dictionary written directly inside its parent
     CPdfObject contents;            // as stored: a reference, an array, or null
-    CPdfObject resources;           // a dictionary, resolved (empty when the tree has none)
+    CPdfObject resources;           // a dictionary, resolved (empty when the tree has none); null
+                                    // when the list was not asked to keep it
     bool ownResources = false;      // Resources stand in the page dictionary itself
     PageBox box = kDefaultPageBox;  // crop box, else media box, else the default
+    CPdfObject annots;              // /Annots as stored (a reference, an array, or null); kept only
+                                    // when the list was asked to keep it
+};
+
+// What the page list keeps of each page beyond its number, place, box, rotation and contents. A
+// page's resources are a parsed dictionary each and its annotation list may be long, so a job keeps
+// only what its modes read; the tree is read and checked the same way whatever is kept.
+struct PageParts {
+    bool resources = true;  // read by the text scanner and the stamp
+    bool annots = false;    // read by link removal
 };
 
 // The pages of the document in order, read from the parsed page tree.
 class CPageList {
   public:
-    explicit CPageList(CXrefTable* table) : table_(table) {}
+    explicit CPageList(CXrefTable* table, PageParts parts = {}) : table_(table), parts_(parts) {}
 
     // Walks the tree from the catalog; throws on a malformed tree.
     void build();
@@ -47,6 +58,7 @@ class CPageList {
     void addPage(const CPdfDict& page, int32_t objectNumber, const Inherited& inherited);
 
     CXrefTable* table_;
+    PageParts parts_;
     std::vector<CPageRecord> pages_;
 };
 

@@ -25,13 +25,13 @@ int64_t findHeader(const CFileData& data) {
 
 }  // namespace
 
-void CPdfDocument::open(const std::string& path) {
+void CPdfDocument::open(const std::string& path, PageParts parts) {
     auto data = CFileData::load(path);
     if (!data) throw CPdfException("Can't open file");
-    open(std::move(data));
+    open(std::move(data), parts);
 }
 
-void CPdfDocument::open(std::shared_ptr<const CFileData> data) {
+void CPdfDocument::open(std::shared_ptr<const CFileData> data, PageParts parts) {
     close();
     data_ = std::move(data);
     try {
@@ -39,7 +39,7 @@ void CPdfDocument::open(std::shared_ptr<const CFileData> data) {
         file->shiftStart(findHeader(*data_));
         xref_ = std::make_unique<CXrefTable>();
         xref_->open(file);
-        pages_ = std::make_unique<CPageList>(xref_.get());
+        pages_ = std::make_unique<CPageList>(xref_.get(), parts);
         pages_->build();
     } catch (const std::exception&) {
         // The first failure's own text is not passed on: every structural failure reads the same.

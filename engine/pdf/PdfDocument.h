@@ -20,10 +20,10 @@ class CPdfDocument {
     CPdfDocument& operator=(const CPdfDocument&) = delete;
 
     // Throws "Can't open file" when the file cannot be read, and "Problem with input file" for any
-    // failure while reading its structure.
-    void open(const std::string& path);
+    // failure while reading its structure. `parts`: what the page list keeps of each page.
+    void open(const std::string& path, PageParts parts = {});
     // The same from bytes already in memory.
-    void open(std::shared_ptr<const CFileData> data);
+    void open(std::shared_ptr<const CFileData> data, PageParts parts = {});
     void close();
 
     bool isOpen() const { return open_; }

@@ -309,11 +309,16 @@ void CPageUpdater::addLinksToPage(int32_t pageNum, std::string text, const std::
 }
 
 std::vector<int32_t> CPageUpdater::removeLinksFromPage(int32_t pageNum, std::string text,
-                                                       const LinkRemoval& removal) {
+                                                       const LinkRemoval& removal, const CPdfObject* known) {
     std::vector<int32_t> removed;
-    CPdfObject parsed = parsedObject(pageNum);
-    if (!parsed.isDict()) throw CPdfException("PDF file was damaged");
-    CPdfObject annots = parsed.getDict()->getRaw("Annots");
+    CPdfObject annots;
+    if (known) {
+        annots = *known;
+    } else {
+        CPdfObject parsed = parsedObject(pageNum);
+        if (!parsed.isDict()) throw CPdfException("PDF file was damaged");
+        annots = parsed.getDict()->getRaw("Annots");
+    }
     if (annots.isArray()) {
         size_t key = pageKey(text, kAnnots);
         size_t open = arrayOfKey(text, kAnnots);
@@ -325,7 +330,7 @@ std::vector<int32_t> CPageUpdater::removeLinksFromPage(int32_t pageNum, std::str
             text.insert(key + kAnnots.size(), kept);
         }
     } else if (annots.isRef()) {
-        CPdfObject array = parsed.getDict()->get("Annots");
+        CPdfObject array = annots.resolve(&xref_);
         if (array.isArray()) {
             reemit(annots.getRefNum(), [&](std::string& t) {
                 size_t open = rs::find(t, "[");

@@ -57,7 +57,9 @@ class CPageUpdater {
     void addLinksToPage(int32_t pageNum, std::string text, const std::vector<int32_t>& annots);
     // The remove mode. Returns the numbers of the link annotation objects taken off, which are not to
     // be written any more.
-    std::vector<int32_t> removeLinksFromPage(int32_t pageNum, std::string text, const LinkRemoval& removal);
+    // `annots`: the page's /Annots as stored, when the page list kept it; else the page is parsed.
+    std::vector<int32_t> removeLinksFromPage(int32_t pageNum, std::string text, const LinkRemoval& removal,
+                                             const CPdfObject* annots = nullptr);
 
     // The text of the annotation array that remains after removal: " [ " then each kept element, then
     // "]\n". Removed link numbers are appended to `removed`. A kept direct element is written as it

@@ -226,26 +226,32 @@ const RemoveCase kRemoveCases[] = {
 
 class RemoveLinksTest : public testing::TestWithParam<RemoveCase> {};
 
+// The same with the page parsed again, and with the /Annots value that the page list kept when it
+// read the page tree (as the remove mode runs).
 TEST_P(RemoveLinksTest, LinksLeaveTheArrayAndTheFile) {
     const RemoveCase& c = GetParam();
-    EditRun run(buildPdf(removeObjects(annotsPage(c.annots), c.nine)));
-    std::vector<int32_t> removed = run.updater().removeLinksFromPage(3, run.rawText(3), c.removal);
-    for (int32_t n : removed)
-        run.drop(n);
-    const std::string path = run.finish();
+    for (const bool keptByPageList : {false, true}) {
+        SCOPED_TRACE(keptByPageList ? "annotations kept by the page list" : "page parsed again");
+        EditRun run(buildPdf(removeObjects(annotsPage(c.annots), c.nine)));
+        const CPdfObject* kept = keptByPageList ? &run.pageRecord(3).annots : nullptr;
+        std::vector<int32_t> removed = run.updater().removeLinksFromPage(3, run.rawText(3), c.removal, kept);
+        for (int32_t n : removed)
+            run.drop(n);
+        const std::string path = run.finish();
 
-    std::sort(removed.begin(), removed.end());
-    EXPECT_EQ(removed, c.removed);
-    EXPECT_EQ(run.object(3), c.expectedPage);
-    EXPECT_EQ(run.object(9), c.expectedNine);
-    for (int32_t n : {5, 6, 7, 8}) {
-        const bool gone = std::find(c.removed.begin(), c.removed.end(), n) != c.removed.end();
-        EXPECT_EQ(run.isFree(n), gone) << n;
+        std::sort(removed.begin(), removed.end());
+        EXPECT_EQ(removed, c.removed);
+        EXPECT_EQ(run.object(3), c.expectedPage);
+        EXPECT_EQ(run.object(9), c.expectedNine);
+        for (int32_t n : {5, 6, 7, 8}) {
+            const bool gone = std::find(c.removed.begin(), c.removed.end(), n) != c.removed.end();
+            EXPECT_EQ(run.isFree(n), gone) << n;
+        }
+
+        std::string report;
+        EXPECT_TRUE(qpdfAccepts(path, &report)) << report;
+        expectQpdfSees(path, c.qpdfHolder, c.qpdfArray);
     }
-
-    std::string report;
-    EXPECT_TRUE(qpdfAccepts(path, &report)) << report;
-    expectQpdfSees(path, c.qpdfHolder, c.qpdfArray);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, RemoveLinksTest, testing::ValuesIn(kRemoveCases),
