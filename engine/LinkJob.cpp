@@ -101,8 +101,9 @@ void LinkJob::openInput() {
     // The page list keeps what some mode reads; with no mode (a plain copy), nothing more.
     PageParts parts{false, false};
     for (const auto& mode : modes_) {
-        parts.resources = parts.resources || mode->pageParts().resources;
-        parts.annots = parts.annots || mode->pageParts().annots;
+        const PageParts read = mode->pageParts();
+        parts.resources = parts.resources || read.resources;
+        parts.annots = parts.annots || read.annots;
     }
     try {
         doc_.open(input_, parts);

@@ -48,10 +48,6 @@ void applyOperator(std::string_view token, ContentEnding& ending) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 bool regular(unsigned char c) {
     return isPdfRegular(c);
 }
@@ -94,16 +90,15 @@ size_t literalStringEnd(std::string_view b, size_t i, int& parens) {
         const void* hit = std::memchr(b.data() + from, byte, to - from);
         return hit ? static_cast<size_t>(static_cast<const char*>(hit) - b.data()) : to;
     };
-    // The next ")", the next "(" before it (else `close`), the next "\\" before that (else `open`).
+    // The next ")", the next "(" before it (else `close`), the next "\\" before that (else `open`);
+    // all three are looked for on the first round, as `i` is past the string's "(".
     size_t close = 0;
     size_t open = 0;
     size_t escape = 0;
-    bool found = false;
     while (i < b.size()) {
-        if (!found || close < i) close = find(')', i, b.size());
-        if (!found || open < i) open = find('(', i, close);
-        if (!found || escape < i) escape = find('\\', i, open);
-        found = true;
+        if (close < i) close = find(')', i, b.size());
+        if (open < i) open = find('(', i, close);
+        if (escape < i) escape = find('\\', i, open);
         if (escape < open) {
             i = escape + 2;  // the escaped byte is passed over, whatever it is
         } else if (open < close) {
@@ -118,10 +113,6 @@ size_t literalStringEnd(std::string_view b, size_t i, int& parens) {
     }
     return b.size();
 }
-
-}  // namespace
-
-namespace {
 
 // What the scan does at a byte that starts something: the byte's class, with the delimiters that open
 // a comment, a string or a name (and "<", which may open a hexadecimal string) told apart.
