@@ -66,10 +66,15 @@ void LinkJob::process() {
 
     context_.pageBoxes = doc_.pageBoxTable();
     const auto& entries = context_.pageBoxes.entries;
+    pageOfObject_.reserve(entries.size());
     for (size_t i = 0; i < entries.size(); ++i)
-        pageOfObject_.emplace(entries[i].objectNumber, static_cast<int32_t>(i + 1));
-    for (const CPageRecord& record : doc_.pageList().pages())
-        context_.recordOfObject.emplace(record.objectNumber, &record);
+        pageOfObject_.add(entries[i].objectNumber, static_cast<int32_t>(i + 1));
+    pageOfObject_.seal();
+    const auto& pages = doc_.pageList().pages();
+    context_.recordOfObject.reserve(pages.size());
+    for (const CPageRecord& record : pages)
+        context_.recordOfObject.add(record.objectNumber, &record);
+    context_.recordOfObject.seal();
     updater_ = std::make_unique<CPageUpdater>(*writer_, doc_.xref());
     context_.out = out_.get();
     context_.writer = writer_.get();
@@ -125,11 +130,11 @@ void LinkJob::copyObjects() {
         if (!xref.entries()[n].inUse() || writer_->isWritten(n) || context_.dropped.count(n)) continue;
         std::optional<std::string> text = rawObjectText(xref, n);
         if (!text || text->empty() || isObjectStream(*text)) continue;
-        auto page = pageOfObject_.find(n);
-        if (page != pageOfObject_.end() && context_.inRange(page->second)) {
+        const int32_t* page = pageOfObject_.find(n);
+        if (page && context_.inRange(*page)) {
             traceProgressDot();
             if (!modes_.empty()) {
-                modes_.front()->writePage(context_, n, page->second, *text);
+                modes_.front()->writePage(context_, n, *page, *text);
                 continue;
             }
         } else if (!modes_.empty() && modes_.front()->writeObject(context_, n, *text)) {

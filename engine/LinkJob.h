@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/JobSettings.h"
@@ -41,7 +40,7 @@ class LinkJob {
     std::vector<std::unique_ptr<ProcessingMode>> modes_;  // the first one writes the pages in range
     std::unique_ptr<COutputFile> out_;
     std::unique_ptr<COutputWriter> writer_;
-    std::unordered_map<int32_t, int32_t> pageOfObject_;  // page object number -> page number
+    ObjectNumberIndex<int32_t> pageOfObject_;  // page object number -> page number
     std::unique_ptr<CPageUpdater> updater_;
     int progress_ = 0;
 };

@@ -5,11 +5,11 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/JobSettings.h"
+#include "engine/modes/ObjectNumberIndex.h"
 #include "engine/pdf/PdfDocument.h"
 #include "engine/text/CharRecord.h"
 #include "engine/text/TextScanner.h"
@@ -33,7 +33,7 @@ struct JobContext {
     COutputWriter* writer = nullptr;
     CPageUpdater* updater = nullptr;
     PageBoxTable pageBoxes;
-    std::unordered_map<int32_t, const CPageRecord*> recordOfObject;  // page object number -> its page
+    ObjectNumberIndex<const CPageRecord*> recordOfObject;  // page object number -> its page
     // Objects taken out of the document (removed links): the object loop does not copy them.
     std::unordered_set<int32_t> dropped;
 

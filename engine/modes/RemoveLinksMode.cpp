@@ -16,8 +16,8 @@ void RemoveLinksMode::prepare(JobContext& job) {
 }
 
 void RemoveLinksMode::writePage(JobContext& job, int32_t num, int32_t, const std::string& text) {
-    auto record = job.recordOfObject.find(num);
-    const CPdfObject* annots = record == job.recordOfObject.end() ? nullptr : &record->second->annots;
+    const CPageRecord* const* record = job.recordOfObject.find(num);
+    const CPdfObject* annots = record ? &(*record)->annots : nullptr;
     for (int32_t gone : job.updater->removeLinksFromPage(num, text, removal_, annots)) {
         job.dropped.insert(gone);
         job.writer->markFree(gone);

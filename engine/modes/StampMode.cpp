@@ -76,9 +76,9 @@ void StampMode::prepare(JobContext& job) {
 
 void StampMode::writePage(JobContext& job, int32_t num, int32_t page, const std::string& text) {
     const PageBox& box = job.pageBoxes.entries[static_cast<size_t>(page - 1)].box;
-    auto record = job.recordOfObject.find(num);
-    if (record == job.recordOfObject.end()) throw CPdfException("PDF file was damaged");
-    const int32_t rotation = record->second->rotation;
+    const CPageRecord* const* record = job.recordOfObject.find(num);
+    if (!record) throw CPdfException("PDF file was damaged");
+    const int32_t rotation = (*record)->rotation;
 
     StampPageObjects objects;
     objects.fontResource = fontResource_;
@@ -91,7 +91,7 @@ void StampMode::writePage(JobContext& job, int32_t num, int32_t page, const std:
     const std::string content = writeStampContent(stamp_, box, rotation, fontResource_);
     objects.contentNum = job.writer->beginNewObject();
     job.out->write(content);
-    job.updater->updateStampPage(num, text, *record->second, objects);
+    job.updater->updateStampPage(num, text, **record, objects);
 }
 
 }  // namespace quillon

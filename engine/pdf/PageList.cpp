@@ -27,14 +27,22 @@ void CPageList::build() {
     CPdfObject pagesRef = catalog.getDict()->getRaw("Pages");
     CPdfObject pages = catalog.getDict()->get("Pages");
     if (!pages.isDict()) throw CPdfException("Top-level pages object is wrong type");
-    if (!pages.getDict()->get("Count").isNum())
-        throw CPdfException("Page count in top-level pages object is wrong type");
+    const CPdfObject count = pages.getDict()->get("Count");
+    if (!count.isNum()) throw CPdfException("Page count in top-level pages object is wrong type");
+
+    // The list is held for the whole job, so it is sized once from the count the tree states. Each
+    // page is an object of its own, so no true count passes the object count.
+    const double stated = count.getNum();
+    const size_t reserved =
+        stated > 0 ? static_cast<size_t>(std::min(stated, static_cast<double>(table_->size()))) : 0;
+    pages_.reserve(reserved);
 
     std::unordered_set<int32_t> visited;
     if (pagesRef.isRef()) visited.insert(pagesRef.getRefNum());
     Inherited root;
     walk(*pages.getDict(), root, 1, visited);
-    pages_.shrink_to_fit();  // held for the whole job: not the spare half of the last doubling
+    // A tree with more pages than it states: not the spare half of the last doubling.
+    if (pages_.size() > reserved) pages_.shrink_to_fit();
 }
 
 namespace {

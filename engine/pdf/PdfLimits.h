@@ -25,9 +25,13 @@ inline constexpr int kMaxPageTreeDepth = 256;
 // keeps a decompression bomb's job below 256 MB.
 inline constexpr int64_t kMaxObjStmBytes = int64_t{64} << 20;
 // Object streams kept at once: parsed (objects are large in memory), and decoded as bytes (small).
+// The decoded ones are kept beyond the last few while they hold less than kRawObjStmCacheBytes: a
+// job reads the page tree's objects twice (parsed, then as raw text) and every object once more to
+// copy it, and without them each pass decodes every object stream again.
 inline constexpr size_t kObjStmCacheSlots = 4;
 inline constexpr size_t kRawObjStmCacheSlots = 8;
-// Decoded bytes of the object streams kept at once; the oldest are dropped beyond it.
+inline constexpr int64_t kRawObjStmCacheBytes = int64_t{512} << 10;
+// Decoded bytes of the object streams kept at once, however few; the oldest are dropped beyond it.
 inline constexpr int64_t kMaxObjStmCacheBytes = int64_t{128} << 20;
 // Decoded bytes of one page's content read to learn the state it leaves behind (for drawing a stamp
 // after it); a larger content is taken to leave none.

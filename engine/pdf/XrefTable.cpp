@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <set>
 
 #include "engine/pdf/CharClass.h"
@@ -304,7 +305,7 @@ void CXrefTable::noteFileRead() {
     // A copy reads the objects once each, all over the file: what it read some hundreds of objects
     // ago is seldom read again. Without this the whole input would count as the process's memory by
     // the end (and the system maps more than was read, up to 64 kB around each read).
-    constexpr int kReadsPerRelease = 256;
+    constexpr int kReadsPerRelease = 64;
     if (++readsSinceRelease_ < kReadsPerRelease) return;
     readsSinceRelease_ = 0;
     fileData()->releaseResidentPages();
@@ -396,9 +397,7 @@ CPdfObject CXrefTable::parseObjStmObject(const CRawObjStm& raw, size_t i) {
 std::shared_ptr<CObjStmCache> CXrefTable::buildObjStmCache(int32_t streamNum) {
     auto cache = std::make_shared<CObjStmCache>();
     cache->streamNum = streamNum;
-    auto raw = cachedStream(rawObjStmCache_, limits::kRawObjStmCacheSlots, streamNum,
-                            [&] { return buildRawObjStm(streamNum); });
-    trimRawObjStmCache();
+    auto raw = rawObjStm(streamNum);
     if (!raw->bytes) return cache;
     cache->raw = raw;
     cache->objects.resize(raw->numbers.size());
@@ -410,17 +409,25 @@ std::optional<std::string_view> CXrefTable::rawCompressedText(int32_t num, int32
     if (gen != 0) return std::nullopt;
     const XrefEntry& e = entries_[num];
     if (e.type != 2 || e.offset == num) return std::nullopt;
-    auto raw = cachedStream(rawObjStmCache_, limits::kRawObjStmCacheSlots, e.offset,
-                            [&] { return buildRawObjStm(e.offset); });
-    trimRawObjStmCache();
-    return raw->objectText(e.generation, num);
+    return rawObjStm(e.offset)->objectText(e.generation, num);
+}
+
+std::shared_ptr<const CRawObjStm> CXrefTable::rawObjStm(int32_t streamNum) {
+    bool built = false;
+    auto raw = cachedStream(rawObjStmCache_, std::numeric_limits<size_t>::max(), streamNum, [&] {
+        built = true;
+        return buildRawObjStm(streamNum);
+    });
+    if (built) trimRawObjStmCache();
+    return raw;
 }
 
 void CXrefTable::trimRawObjStmCache() {
     int64_t total = 0;
     for (size_t i = 0; i < rawObjStmCache_.size(); ++i) {
         total += rawObjStmCache_[i]->bytes ? rawObjStmCache_[i]->bytes->size() : 0;
-        if (i > 0 && total > limits::kMaxObjStmCacheBytes) {
+        const bool beyondFew = i >= limits::kRawObjStmCacheSlots && total > limits::kRawObjStmCacheBytes;
+        if (i > 0 && (beyondFew || total > limits::kMaxObjStmCacheBytes)) {
             rawObjStmCache_.resize(i);
             return;
         }

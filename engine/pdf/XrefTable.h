@@ -72,7 +72,9 @@ class CXrefTable {
     bool insideFile(int64_t offset) const;
     std::shared_ptr<CObjStmCache> buildObjStmCache(int32_t streamNum);
     std::shared_ptr<const CRawObjStm> buildRawObjStm(int32_t streamNum);
-    // Drops the oldest decoded object streams while those kept hold more than their byte limit.
+    // Object stream `streamNum` decoded, from the cache or decoded now (and cached).
+    std::shared_ptr<const CRawObjStm> rawObjStm(int32_t streamNum);
+    // Drops the oldest decoded object streams beyond what the cache may hold (see the limits).
     void trimRawObjStmCache();
     CPdfObject readObjectUnguarded(int32_t num, int32_t gen);
     CPdfObject parseObjStmObject(const CRawObjStm& raw, size_t i);

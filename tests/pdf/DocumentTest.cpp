@@ -143,6 +143,21 @@ TEST(PdfDocument, MalformedTreesFailTheOpen) {
     }
 }
 
+TEST(PdfDocument, TheStatedPageCountDoesNotMakeTheList) {
+    // The list is sized from the tree's Count; whatever it says, the pages are the ones found.
+    const std::string catalog = "<< /Type /Catalog /Pages 2 0 R >>";
+    const std::string page = "<< /Type /Page /Parent 2 0 R >>";
+    for (const char* count : {"2", "1", "0", "-5", "4000000000", "99999999999999999999", "2.5"}) {
+        PdfBuilder b =
+            catalogWith(catalog, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count " + std::string(count) + " >>");
+        b.object(4, page);
+        CPdfDocument d;
+        d.open(CFileData::fromBytes(b.classic()), PageParts{false, false});
+        ASSERT_EQ(d.pageCount(), 2u) << count;
+        EXPECT_EQ(d.pageList().pages()[1].objectNumber, 4) << count;
+    }
+}
+
 // A chain of Pages nodes, each the only kid of the one before, with one page at the bottom.
 PdfBuilder chainOfNodes(int nodes) {
     PdfBuilder b;

@@ -360,6 +360,20 @@ struct InStream {
     int num, stream, index;
 };
 
+// The file of `t` ended by its cross-reference stream: object `size`, holding `rows` (objects 0 to
+// size - 1) and its own row last.
+std::unique_ptr<CXrefTable> readWithXrefStream(PdfText& t, int size, const std::string& rows) {
+    const std::string placeholder = xrefRow(1, 0, 0);
+    const int64_t x =
+        t.object(size, streamBody("/Type /XRef /W [1 4 2] /Root 1 0 R /Size " + std::to_string(size + 1),
+                                  rows + placeholder));
+    std::string bytes = t.finish(x);
+    const size_t rowAt = bytes.find("stream\n", static_cast<size_t>(x)) + 7 + rows.size();
+    const std::string own = xrefRow(1, static_cast<uint64_t>(x), 0);
+    bytes.replace(rowAt, own.size(), own);
+    return readXref(bytes);
+}
+
 // A file with the catalog (1), object stream 5 and optionally a plain object 6, and a cross-reference
 // stream listing the compressed objects as given; each test shapes the object stream itself.
 std::unique_ptr<CXrefTable> withObjectStream(const std::string& streamEntries, const std::string& data,
@@ -383,16 +397,7 @@ std::unique_ptr<CXrefTable> withObjectStream(const std::string& streamEntries, c
         else
             rows += xrefRow(0, 0, n == 0 ? 65535 : 0);
     }
-    // The cross-reference stream is object `size`; its own row is the last.
-    const std::string placeholder = xrefRow(1, 0, 0);
-    const int64_t x =
-        t.object(size, streamBody("/Type /XRef /W [1 4 2] /Root 1 0 R /Size " + std::to_string(size + 1),
-                                  rows + placeholder));
-    std::string bytes = t.finish(x);
-    const size_t rowAt = bytes.find("stream\n", static_cast<size_t>(x)) + 7 + rows.size();
-    const std::string own = xrefRow(1, static_cast<uint64_t>(x), 0);
-    bytes.replace(rowAt, own.size(), own);
-    return readXref(bytes);
+    return readWithXrefStream(t, size, rows);
 }
 
 TEST(ObjectStreams, ObjectsAreFoundFromFirstAndTheirOffsets) {
@@ -450,6 +455,55 @@ TEST(ObjectStreams, AStreamThatNamesItselfOrAnotherStreamReadsAsNull) {
     // Objects 5 and 7: each listed as inside the other.
     auto cycle = withObjectStream("/N 1 /First 4", "10 0 (a)", {{5, 7, 0}, {7, 5, 0}, {10, 5, 0}});
     EXPECT_TRUE(cycle->readObject(10, 0).isNull());
+}
+
+// Object 100 + i alone in object stream 10 + i, whose header is padded to `weight` bytes, so that the
+// streams weigh what real ones do.
+std::unique_ptr<CXrefTable> withObjectStreams(int count, size_t weight) {
+    PdfText t;
+    t.object(1, "<< /Type /Catalog >>");
+    for (int i = 0; i < count; ++i) {
+        std::string header = std::to_string(100 + i) + " 0 ";
+        header += std::string(weight - header.size(), ' ');
+        t.object(10 + i, streamBody("/Type /ObjStm /N 1 /First " + std::to_string(weight),
+                                    header + "(object " + std::to_string(100 + i) + ")"));
+    }
+    const int size = 100 + count;
+    std::string rows;
+    for (int n = 0; n < size; ++n) {
+        if (n >= 100)
+            rows += xrefRow(2, static_cast<uint64_t>(10 + n - 100), 0);
+        else if (n == 1 || (n >= 10 && n < 10 + count))
+            rows += xrefRow(1, static_cast<uint64_t>(t.offsetOf(n)), 0);
+        else
+            rows += xrefRow(0, 0, n == 0 ? 65535 : 0);
+    }
+    return readWithXrefStream(t, size, rows);
+}
+
+TEST(ObjectStreams, ObjectsOfManyStreamsReadInTurnsAreTheirOwn) {
+    // The decoded streams are kept beyond the last few only while they are small together: light
+    // streams all stay, heavy ones are dropped and decoded again. Either way every read, raw or
+    // parsed, in the order a job reads (the tree, then its raw text, then every object to copy it,
+    // then back), finds its own object.
+    const int count = 40;
+    for (size_t weight : {size_t{64}, size_t{100'000}}) {
+        auto x = withObjectStreams(count, weight);
+        std::vector<int> order;
+        for (int pass = 0; pass < 3; ++pass)
+            for (int i = 0; i < count; ++i)
+                order.push_back(100 + i);
+        for (int i = count - 1; i >= 0; i -= 3)
+            order.push_back(100 + i);
+        for (size_t k = 0; k < order.size(); ++k) {
+            const int num = order[k];
+            const std::string expected = "object " + std::to_string(num);
+            if (k % 2 == 0)
+                EXPECT_EQ(x->readObject(num, 0).getText(), expected) << weight << " " << num;
+            else
+                EXPECT_EQ(x->rawCompressedText(num, 0), "(" + expected + ")") << weight << " " << num;
+        }
+    }
 }
 
 TEST(XrefTable, SelfReferencesEndInsteadOfRecursing) {
