@@ -56,7 +56,7 @@ class CXrefTable {
     const std::shared_ptr<const CFileData>& fileData() const { return file_->file(); }
 
   private:
-    // Counts a read of the input file; every few hundred, hands its mapped pages back to the system.
+    // Counts a read of the input file; every few dozen, hands its mapped pages back to the system.
     void noteFileRead();
     int64_t findStartxref() const;
     std::optional<int64_t> readSection(int64_t offset);
