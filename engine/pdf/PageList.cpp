@@ -77,7 +77,9 @@ void CPageList::walk(const CPdfDict& node, const Inherited& inherited, int depth
             // A node or page reached twice (a loop, or a kid shared by two parents) is a broken tree.
             if (!visited.insert(number).second) throw CPdfException("Kid object is wrong type");
         }
-        CPdfObject kid = list.at(i);
+        // Kids are read in part: the walk reads a few entries of thousands of dictionaries.
+        CPdfObject kid =
+            raw.isRef() ? table_->readObjectPartly(number, raw.getRefGen(), entries_) : list.at(i);
         if (!kid.isDict()) throw CPdfException("Kid object is wrong type");
         if (kid.getDict()->hasType("Page")) {
             addPage(*kid.getDict(), number, here);
@@ -86,6 +88,14 @@ void CPageList::walk(const CPdfDict& node, const Inherited& inherited, int depth
             walk(*kid.getDict(), here, depth + 1, visited);
         }
     }
+}
+
+EntryUse CPageList::entryUse(std::string_view key) const {
+    if (key == "Resources") return parts_.resources ? EntryUse::Build : EntryUse::Shape;
+    if (key == "Annots") return parts_.annots ? EntryUse::Build : EntryUse::Skip;
+    for (std::string_view read : {"Type", "Kids", "Contents", "MediaBox", "CropBox", "Rotate"})
+        if (key == read) return EntryUse::Build;
+    return EntryUse::Skip;
 }
 
 void CPageList::addPage(const CPdfDict& page, int32_t objectNumber, const Inherited& inherited) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/pdf/PageBox.h"
+#include "engine/pdf/PartialRead.h"
 #include "engine/pdf/PdfObject.h"
 
 namespace quillon {
@@ -38,6 +40,8 @@ struct PageParts {
 class CPageList {
   public:
     explicit CPageList(CXrefTable* table, PageParts parts = {}) : table_(table), parts_(parts) {}
+    CPageList(const CPageList&) = delete;  // its entry filter refers to it
+    CPageList& operator=(const CPageList&) = delete;
 
     // Walks the tree from the catalog; throws on a malformed tree.
     void build();
@@ -56,9 +60,13 @@ class CPageList {
     void walk(const CPdfDict& node, const Inherited& inherited, int depth,
               std::unordered_set<int32_t>& visited);
     void addPage(const CPdfDict& page, int32_t objectNumber, const Inherited& inherited);
+    // What the walk builds of a node or page dictionary: the entries it reads (the resources and the
+    // annotation list only where they are kept; else the resources' kind alone), nothing else.
+    EntryUse entryUse(std::string_view key) const;
 
     CXrefTable* table_;
     PageParts parts_;
+    EntryFilter entries_ = [this](std::string_view key) { return entryUse(key); };
     std::vector<CPageRecord> pages_;
 };
 

@@ -399,6 +399,13 @@ CPdfObject CPdfParser::nextObject() {
     return parseObject(0);
 }
 
+CPdfObject CPdfParser::nextObjectPartly(const EntryFilter& filter) {
+    partial_ = true;
+    CPdfObject object = currentIs("<<") ? parseDictPartly(filter) : parseObject(0);
+    partial_ = false;
+    return object;
+}
+
 CPdfObject CPdfParser::takeReference(int64_t n) {
     CPdfObject ref = CPdfObject::makeRef(saturatedInt32(n), saturatedInt32(token().integer));
     shift();
@@ -473,9 +480,11 @@ CPdfObject CPdfParser::parseArray(int depth) {
     return array;
 }
 
-CPdfObject CPdfParser::parseDict(int depth) {
+// The entries of a dictionary, from its "<<" through its ">>" or the end of input; `value(key)`
+// reads each value. False when the input ended first.
+template <typename Value>
+bool CPdfParser::readEntries(Value value) {
     shift();
-    CPdfObject dict = CPdfObject::makeDict(table_);
     for (;;) {
         if (currentIs(">>") || token().kind == PdfKind::Eof) break;
         if (token().kind != PdfKind::Name) {
@@ -487,12 +496,81 @@ CPdfObject CPdfParser::parseDict(int depth) {
         if (token().kind == PdfKind::Error) continue;
         // A key with no value before the end of the dictionary is dropped.
         if (currentIs(">>")) break;
-        dict.getDict()->insert(key, parseObject(depth));
+        value(key);
     }
-    if (token().kind == PdfKind::Eof) return dict;
+    if (token().kind == PdfKind::Eof) return false;
+    refuseStreamData();
+    return true;
+}
+
+CPdfObject CPdfParser::parseDict(int depth) {
+    CPdfObject dict = CPdfObject::makeDict(table_);
+    if (!readEntries([&](const std::string& key) { dict.getDict()->insert(key, parseObject(depth)); }))
+        return dict;
     if (nextIs("stream")) return buildStream(dict);
     shift();
     return dict;
+}
+
+// parseDict(1) for a partial read: each value built, reduced to its kind or read past, as the
+// filter says.
+CPdfObject CPdfParser::parseDictPartly(const EntryFilter& filter) {
+    constexpr int depth = 1;
+    CPdfObject dict = CPdfObject::makeDict(table_);
+    const bool closed = readEntries([&](const std::string& key) {
+        switch (filter(key)) {
+            case EntryUse::Build:
+                dict.getDict()->insert(key, parseObject(depth));
+                break;
+            case EntryUse::Shape:
+                if (currentIs("<<")) {
+                    skipObject(depth);
+                    dict.getDict()->insert(key, CPdfObject::makeDict(table_));
+                } else {
+                    dict.getDict()->insert(key, parseObject(depth));
+                }
+                break;
+            case EntryUse::Skip:
+                skipObject(depth);
+                break;
+        }
+    });
+    if (closed) shift();
+    return dict;
+}
+
+void CPdfParser::skipObject(int depth) {
+    if (currentIs("[") || currentIs("<<")) {
+        if (depth >= limits::kMaxNesting) {
+            shift();
+            return;
+        }
+        if (currentIs("["))
+            skipArray(depth + 1);
+        else
+            skipDict(depth + 1);
+        return;
+    }
+    if (token().kind == PdfKind::Int) {
+        shift();
+        if (startsReference()) {
+            shift();
+            shift();
+        }
+        return;
+    }
+    shift();
+}
+
+void CPdfParser::skipArray(int depth) {
+    shift();
+    while (!currentIs("]") && token().kind != PdfKind::Eof)
+        skipObject(depth);
+    if (currentIs("]")) shift();
+}
+
+void CPdfParser::skipDict(int depth) {
+    if (readEntries([&](const std::string&) { skipObject(depth); })) shift();
 }
 
 CPdfObject CPdfParser::buildStream(const CPdfObject& dict) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/pdf/PartialRead.h"
 #include "engine/pdf/PdfObject.h"
 #include "engine/pdf/PdfStream.h"
 
@@ -51,6 +52,13 @@ class CPdfParser {
     int peekChar() { return ahead_ < aheadEnd_ ? *ahead_ : peekCharSlow(); }
     void shift();
     CPdfObject nextObject();
+    // The next object as nextObject reads it, but of a dictionary only the entries that `filter`
+    // asks for are built. The values left out are read past by the same rules (nesting limit,
+    // references, what ends them), so every entry that is built, and all that follows, reads the
+    // same as in a whole read. A page-tree walk reads a few entries of thousands of dictionaries.
+    // Throws WholeObjectNeeded where a dictionary is followed by stream data: this read resolves
+    // nothing and reads no other object.
+    CPdfObject nextObjectPartly(const EntryFilter& filter);
     // The next object as nextObject reads it, into `item` (whose text storage is reused); false at
     // the end. Kind none is never returned: the contents parser's empty look-ahead is passed over.
     bool nextItem(Item& item);
@@ -80,7 +88,18 @@ class CPdfParser {
     bool readAhead();
     CPdfObject parseObject(int depth);
     CPdfObject parseArray(int depth);
+    template <typename Value>
+    bool readEntries(Value value);
     CPdfObject parseDict(int depth);
+    CPdfObject parseDictPartly(const EntryFilter& filter);
+    // Reads past what parseObject, parseArray and parseDict would read, building nothing.
+    void skipObject(int depth);
+    void skipArray(int depth);
+    void skipDict(int depth);
+    // At a dictionary's ">>": stream data following it, which a partial read does not take.
+    void refuseStreamData() const {
+        if (partial_ && nextIs("stream")) throw WholeObjectNeeded();
+    }
     CPdfObject buildStream(const CPdfObject& dict);
     Token lexLiteralString(std::string& text);
     Token lexHexString(std::string& text);
@@ -97,6 +116,7 @@ class CPdfParser {
     std::vector<std::shared_ptr<CPdfStream>> streams_;
     size_t index_ = 0;
     bool content_ = false;  // reading page or form contents (see the contents constructor)
+    bool partial_ = false;  // in nextObjectPartly
     // Bytes read ahead of the lexer, which takes them without a call per byte: in place where the
     // stream hands them out so, else (contents only) copied into the block. Reading ahead is safe:
     // a parser's streams are read by nobody else (a stream dictionary's data is found from the

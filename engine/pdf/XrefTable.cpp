@@ -341,7 +341,8 @@ std::optional<int64_t> CXrefTable::locateObject(int32_t num) {
     return best;
 }
 
-CPdfObject CXrefTable::readObject(int32_t num, int32_t gen) {
+template <typename Read>
+CPdfObject CXrefTable::guardedRead(int32_t num, Read read) {
     if (num < 0 || num >= size()) throw CPdfException("Corrupted PDF file");
     ReadDepthGuard guard(readDepth_);
     if (readDepth_ == 1)
@@ -349,7 +350,32 @@ CPdfObject CXrefTable::readObject(int32_t num, int32_t gen) {
     else if (++nestedReads_ > limits::kMaxNestedReads)
         return CPdfObject::makeNull();
     if (guard.exceeded()) return CPdfObject::makeNull();
-    return readObjectUnguarded(num, gen);
+    return read();
+}
+
+CPdfObject CXrefTable::readObject(int32_t num, int32_t gen) {
+    return guardedRead(num, [&] { return readObjectUnguarded(num, gen); });
+}
+
+CPdfObject CXrefTable::readObjectPartly(int32_t num, int32_t gen, const EntryFilter& filter) {
+    return guardedRead(num, [&] {
+        try {
+            return readObjectPartlyUnguarded(num, gen, filter);
+        } catch (const WholeObjectNeeded&) {
+            // The partial read resolved nothing, so the whole read starts from the same state.
+            return readObjectUnguarded(num, gen);
+        }
+    });
+}
+
+std::unique_ptr<CPdfParser> CXrefTable::parserAtValue(int32_t num, int32_t gen, int64_t header) {
+    auto parser = parserAt(header - startOffset(), this);
+    CPdfObject n = parser->nextObject();
+    CPdfObject g = parser->nextObject();
+    CPdfObject obj = parser->nextObject();
+    if (!n.isInt() || n.getInt() != num || !g.isInt() || g.getInt() != gen || !obj.isCmd("obj"))
+        return nullptr;
+    return parser;
 }
 
 CPdfObject CXrefTable::readObjectUnguarded(int32_t num, int32_t gen) {
@@ -357,13 +383,8 @@ CPdfObject CXrefTable::readObjectUnguarded(int32_t num, int32_t gen) {
     if (e.type == 1 && e.generation == gen) {
         std::optional<int64_t> header = locateObject(num);
         if (!header) return CPdfObject::makeNull();
-        auto parser = parserAt(*header - startOffset(), this);
-        CPdfObject n = parser->nextObject();
-        CPdfObject g = parser->nextObject();
-        CPdfObject obj = parser->nextObject();
-        if (!n.isInt() || n.getInt() != num || !g.isInt() || g.getInt() != gen || !obj.isCmd("obj"))
-            return CPdfObject::makeNull();
-        return parser->nextObject();
+        auto parser = parserAtValue(num, gen, *header);
+        return parser ? parser->nextObject() : CPdfObject::makeNull();
     }
     if (e.type == 2) {
         if (e.offset == num) return CPdfObject::makeNull();  // an object stream cannot hold itself
@@ -378,9 +399,37 @@ CPdfObject CXrefTable::readObjectUnguarded(int32_t num, int32_t gen) {
     return CPdfObject::makeNull();
 }
 
+// readObjectUnguarded with a partial read, past the parsed object streams (nothing is kept).
+CPdfObject CXrefTable::readObjectPartlyUnguarded(int32_t num, int32_t gen, const EntryFilter& filter) {
+    const XrefEntry e = entries_[num];
+    if (e.type == 1 && e.generation == gen) {
+        std::optional<int64_t> header = locateObject(num);
+        if (!header) return CPdfObject::makeNull();
+        auto parser = parserAtValue(num, gen, *header);
+        return parser ? parser->nextObjectPartly(filter) : CPdfObject::makeNull();
+    }
+    if (e.type == 2) {
+        if (e.offset == num) return CPdfObject::makeNull();
+        for (const auto& cache : objStmCache_) {
+            if (cache->streamNum != e.offset) continue;
+            const int32_t slot = cache->slotOf(e.generation, num);
+            if (slot < 0) return CPdfObject::makeNull();
+            const CPdfObject& object = cache->objects[static_cast<size_t>(slot)];
+            if (!object.isNone()) return object;
+            break;
+        }
+        auto raw = rawObjStm(e.offset);
+        if (!raw->bytes) return CPdfObject::makeNull();
+        const int32_t slot = raw->slots.find(raw->numbers, e.generation, num);
+        if (slot < 0) return CPdfObject::makeNull();
+        return parseObjStmObject(*raw, static_cast<size_t>(slot), &filter);
+    }
+    return CPdfObject::makeNull();
+}
+
 // Object i of a decoded object stream, read from bytes First + offset(i) up to First + offset(i + 1)
-// (the last one up to the end).
-CPdfObject CXrefTable::parseObjStmObject(const CRawObjStm& raw, size_t i) {
+// (the last one up to the end); partly where a filter is given.
+CPdfObject CXrefTable::parseObjStmObject(const CRawObjStm& raw, size_t i, const EntryFilter* filter) {
     const int64_t length = raw.bytes->size();
     const int64_t begin = std::clamp<int64_t>(int64_t{raw.first} + raw.offsets[i], 0, length);
     const bool last = i + 1 == raw.numbers.size();
@@ -389,7 +438,7 @@ CPdfObject CXrefTable::parseObjStmObject(const CRawObjStm& raw, size_t i) {
     auto region = std::make_shared<CFileStream>(raw.bytes, begin, last ? CFileStream::kToEnd : end - begin,
                                                 CPdfObject::makeNull());
     CPdfParser parser(this, std::move(region));
-    return parser.nextObject();
+    return filter ? parser.nextObjectPartly(*filter) : parser.nextObject();
 }
 
 // Object stream `streamNum` with none of its objects parsed yet (its decoded bytes are shared with

@@ -9,6 +9,7 @@
 #include "engine/pdf/FileData.h"
 #include "engine/pdf/FileStream.h"
 #include "engine/pdf/ObjStmCache.h"
+#include "engine/pdf/PartialRead.h"
 #include "engine/pdf/PdfObject.h"
 #include "engine/pdf/RawObjStm.h"
 #include "engine/pdf/XrefEntry.h"
@@ -34,6 +35,10 @@ class CXrefTable {
     // The object (num, gen); null when it cannot be found or does not match. Throws
     // "Corrupted PDF file" for a number outside the table.
     CPdfObject readObject(int32_t num, int32_t gen);
+    // The object as readObject gives it, but of a dictionary only the entries that `filter` asks for
+    // (see CPdfParser::nextObjectPartly); whole where it was parsed already, or where it is followed
+    // by stream data. Nothing is kept for later reads.
+    CPdfObject readObjectPartly(int32_t num, int32_t gen, const EntryFilter& filter);
 
     // The bytes of compressed object `num` inside its object stream; nothing when not found, or when
     // gen is not 0. Throws "Corrupted PDF file" for a number outside the table.
@@ -76,8 +81,15 @@ class CXrefTable {
     std::shared_ptr<const CRawObjStm> rawObjStm(int32_t streamNum);
     // Drops the oldest decoded object streams beyond what the cache may hold (see the limits).
     void trimRawObjStmCache();
+    // `read()` for object `num`, counted against the limits on nesting and on the reads that one
+    // read sets off (null beyond them). Defined and used in the source file only.
+    template <typename Read>
+    CPdfObject guardedRead(int32_t num, Read read);
     CPdfObject readObjectUnguarded(int32_t num, int32_t gen);
-    CPdfObject parseObjStmObject(const CRawObjStm& raw, size_t i);
+    CPdfObject readObjectPartlyUnguarded(int32_t num, int32_t gen, const EntryFilter& filter);
+    // The parser at object `num`'s value, past its "num gen obj"; null when that header is wrong.
+    std::unique_ptr<CPdfParser> parserAtValue(int32_t num, int32_t gen, int64_t header);
+    CPdfObject parseObjStmObject(const CRawObjStm& raw, size_t i, const EntryFilter* filter = nullptr);
 
     std::shared_ptr<CFileStream> file_;
     std::vector<XrefEntry> entries_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,89 @@ TEST(Parser, VeryDeepNestingEndsQuickly) {
         sawEnd = p->nextObject().isEof();
     EXPECT_TRUE(sawEnd);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+}
+
+// What a partial read that builds /K, shapes /S and skips the rest should give: the whole read's
+// dictionary with only those entries, /S a dictionary's kind alone.
+std::string partOfWhole(const CPdfObject& whole) {
+    if (!whole.isDict()) return render(whole);
+    std::string s = "<<";
+    for (const auto& [key, value] : *whole.getDict()) {
+        if (key == "K") s += " /K " + render(value);
+        if (key == "S") s += " /S " + (value.isDict() ? std::string("<< >>") : render(value));
+    }
+    return s + " >>";
+}
+
+// The first object read whole and read in part, each followed by the two objects after it; a
+// partial read that gives up on stream data reads "whole object needed".
+std::pair<std::string, std::string> wholeAndPartly(const std::string& text) {
+    const EntryFilter filter = [](std::string_view key) {
+        return key == "K" ? EntryUse::Build : key == "S" ? EntryUse::Shape : EntryUse::Skip;
+    };
+    std::string whole, part;
+    try {
+        auto p = parserOver(text);
+        whole = partOfWhole(p->nextObject());
+        whole += " | " + render(p->nextObject());
+        whole += " " + render(p->nextObject());
+    } catch (const CPdfException& e) {
+        whole = "throws " + e.message();
+    }
+    try {
+        auto p = parserOver(text);
+        part = render(p->nextObjectPartly(filter));
+        part += " | " + render(p->nextObject());
+        part += " " + render(p->nextObject());
+    } catch (const WholeObjectNeeded& e) {
+        part = e.what();
+    } catch (const CPdfException& e) {
+        part = "throws " + e.message();
+    }
+    return {whole, part};
+}
+
+TEST(Parser, PartialReadsAgreeWithWholeReads) {
+    // What a partial read builds reads as in a whole read, and it stops where a whole read stops:
+    // on random mixes of the tokens that steer the rules (nesting, references, what ends a
+    // dictionary, error tokens, keys without values, repeated keys, the end of input), and on
+    // nesting beyond the limit in each kind of entry.
+    const std::vector<std::string> pieces = {
+        "<<",    ">>",  "[",    "]", "/K", "/S",   "/X",    "/K",   "/S",  "1",          "0",   "R",
+        "2 0 R", "(s)", "<41>", ")", "{",  "null", "/Type", "%c\n", "1.5", "<< /S 1 >>", "[/K]"};
+    std::mt19937 rng(11);
+    for (int round = 0; round < 40000; ++round) {
+        std::string text = round % 8 == 0 ? "" : "<<";
+        const int count = static_cast<int>(rng() % 16);
+        for (int i = 0; i < count; ++i)
+            text += " " + pieces[rng() % pieces.size()];
+        if (round % 4 != 3) text += " 9 (tail) 10";
+        auto [whole, part] = wholeAndPartly(text);
+        EXPECT_EQ(part, whole) << text;
+    }
+    const std::string deep = nested(limits::kMaxNesting + 3);
+    const std::string veryDeep = nested(3000000);  // only the nesting limit keeps the stack whole
+    const std::string deepDict = std::string(300, '<') + std::string(300, '>');
+    for (const std::string& text :
+         {"<< /X " + deep + " /K 5 >> 9 10", "<< /S " + deepDict + " /K 5 >> 9 10",
+          "<< /K " + deep + " /S 5 >> 9 10", "<< /X [" + deepDict + "] /K 5 >> 9 10",
+          "<< /X " + veryDeep + " /K 5 >> 9 10"}) {
+        auto [whole, part] = wholeAndPartly(text);
+        EXPECT_EQ(part, whole) << text.substr(0, 12);
+    }
+}
+
+TEST(Parser, PartialReadsLeaveStreamDataToWholeReads) {
+    // Stream data after any dictionary of the object, built or not: a partial read resolves nothing
+    // (a stream's Length may be a reference) and gives up.
+    for (const char* text :
+         {"<< /Length 3 >>\nstream\nabc\nendstream", "<< /K << /Length 3 >>\nstream\nabc\nendstream >>",
+          "<< /X << /Length 3 >>\nstream\nabc\nendstream >>",
+          "<< /S << /Length 3 >>\nstream\nabc\nendstream >>", "<< /X [<< >> stream\nabc\nendstream] >>"}) {
+        auto p = parserOver(text);
+        EXPECT_THROW(p->nextObjectPartly([](std::string_view) { return EntryUse::Skip; }), WholeObjectNeeded)
+            << text;
+    }
 }
 
 struct StreamCase {
