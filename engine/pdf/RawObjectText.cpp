@@ -1,6 +1,7 @@
 #include "engine/pdf/RawObjectText.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "engine/pdf/FileData.h"
@@ -19,9 +20,21 @@ constexpr std::string_view kStream = "stream";
 size_t findFrom(std::string_view bytes, size_t start, size_t end, std::string_view pattern) {
     if (end > bytes.size()) end = bytes.size();
     if (pattern.empty() || start >= end || end - start < pattern.size()) return std::string_view::npos;
-    // string_view's search looks for the first byte with memchr, then compares the rest: over
-    // stream data, where that byte is rare, several times faster than memmem's general search.
-    return bytes.substr(0, end).find(pattern, start);
+    // The first byte is looked for with memchr: over stream data, where it is rare, several times
+    // faster than memmem's general search. Patterns are keys and keywords ("/Kids", "endobj"), whose
+    // first byte is common in object text, so the second byte is compared before the rest.
+    const char* const base = bytes.data();
+    const char* at = base + start;
+    const char* const last = base + end - pattern.size();
+    const size_t rest = pattern.size() - 1;
+    while (at <= last) {
+        at = static_cast<const char*>(std::memchr(at, pattern[0], static_cast<size_t>(last - at) + 1));
+        if (!at) break;
+        if (rest == 0 || (at[1] == pattern[1] && std::memcmp(at + 2, pattern.data() + 2, rest - 1) == 0))
+            return static_cast<size_t>(at - base);
+        ++at;
+    }
+    return std::string_view::npos;
 }
 
 // The position after the end of the stream data of the object whose header is at `header`, when the
@@ -42,7 +55,9 @@ std::optional<int64_t> streamDataEnd(CXrefTable& xref, int64_t header, int64_t l
     parser.nextObject();
     parser.nextObject();
     if (!parser.nextObject().isCmd("obj")) return std::nullopt;
-    CPdfObject dict = parser.nextObject();
+    // Of the dictionary only the Length is built (the region ends before the keyword "stream").
+    CPdfObject dict = parser.nextObjectPartly(
+        [](std::string_view key) { return key == "Length" ? EntryUse::Build : EntryUse::Skip; });
     if (!dict.isDict()) return std::nullopt;
     CPdfObject length = dict.getDict()->get("Length");
     if (!length.isInt() || length.getInt64() < 0 ||

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -135,6 +137,28 @@ TEST(FindInBuffer, ReturnsTheIndexOfTheMatchesLastByte) {
     for (const Case& c : cases)
         EXPECT_EQ(findInBuffer(c.bytes, c.start, c.end, c.pattern), c.expected)
             << c.pattern << " " << c.start;
+}
+
+TEST(FindInBuffer, AgreesWithAPlainSearch) {
+    // Near-misses of every length, repeated first bytes, matches against either bound: over random
+    // texts of the pattern's own bytes, every start and end gives what string_view's search gives.
+    std::mt19937 rng(5);
+    for (const std::string pattern : {"/", "/K", "/Kids", "endobj", "ee"}) {
+        const std::string alphabet = pattern + "x";
+        for (int round = 0; round < 300; ++round) {
+            std::string text(rng() % 24, ' ');
+            for (char& c : text)
+                c = alphabet[rng() % alphabet.size()];
+            for (size_t start = 0; start <= text.size(); ++start)
+                for (size_t end = start; end <= text.size() + 1; ++end) {
+                    const size_t plain =
+                        std::string_view(text).substr(0, std::min(end, text.size())).find(pattern, start);
+                    const size_t expected = plain == std::string_view::npos ? 0 : plain + pattern.size() - 1;
+                    ASSERT_EQ(findInBuffer(text, start, end, pattern), expected)
+                        << text << " " << start << " " << end;
+                }
+        }
+    }
 }
 
 TEST(FindInFile, ReturnsTheFilePositionOfTheMatchesLastByte) {
