@@ -127,7 +127,7 @@ void LinkJob::clampPageRange() {
 void LinkJob::copyObjects() {
     CXrefTable& xref = doc_.xref();
     for (int32_t n = 0; n < xref.size(); ++n) {
-        if (!xref.entries()[n].inUse() || writer_->isWritten(n) || context_.dropped.count(n)) continue;
+        if (!xref.entries()[n].inUse() || writer_->isWritten(n) || context_.dropped.contains(n)) continue;
         std::optional<std::string> text = rawObjectText(xref, n);
         if (!text || text->empty() || isObjectStream(*text)) continue;
         const int32_t* page = pageOfObject_.find(n);

@@ -5,7 +5,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/JobSettings.h"
@@ -35,7 +34,7 @@ struct JobContext {
     PageBoxTable pageBoxes;
     ObjectNumberIndex<const CPageRecord*> recordOfObject;  // page object number -> its page
     // Objects taken out of the document (removed links): the object loop does not copy them.
-    std::unordered_set<int32_t> dropped;
+    ObjectNumberSet dropped;
 
     bool inRange(int32_t page) const { return page >= settings.startPage && page <= settings.endPage; }
 

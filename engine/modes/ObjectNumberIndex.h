@@ -37,4 +37,21 @@ class ObjectNumberIndex {
     std::vector<Entry> entries_;
 };
 
+// A set of object numbers, one bit each up to the largest: a job may take tens of thousands of
+// objects out of a document, which a hash set would hold in a megabyte.
+class ObjectNumberSet {
+  public:
+    void insert(int32_t num) {
+        if (num < 0) return;
+        if (static_cast<size_t>(num) >= bits_.size()) bits_.resize(static_cast<size_t>(num) + 1);
+        bits_[static_cast<size_t>(num)] = true;
+    }
+    bool contains(int32_t num) const {
+        return num >= 0 && static_cast<size_t>(num) < bits_.size() && bits_[static_cast<size_t>(num)];
+    }
+
+  private:
+    std::vector<bool> bits_;
+};
+
 }  // namespace quillon

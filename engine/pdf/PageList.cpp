@@ -47,11 +47,10 @@ void CPageList::build() {
 
 namespace {
 
-// The attributes a node passes on: its own where it has them, else what it received.
-// True when the node has Resources of its own.
-bool inheritFrom(const CPdfDict& node, const CPdfObject& inheritedResources, CPdfObject& resources,
-                 InheritedBoxes& boxes, CPdfObject& rotate) {
-    CPdfObject own = node.get("Resources");
+// The attributes a node passes on: its own where it has them (`own`: its Resources, resolved),
+// else what it received. True when the node has Resources of its own.
+bool inheritFrom(const CPdfDict& node, const CPdfObject& own, const CPdfObject& inheritedResources,
+                 CPdfObject& resources, InheritedBoxes& boxes, CPdfObject& rotate) {
     resources = own.isDict() ? own : inheritedResources;
     if (auto crop = boxFromObject(node.get("CropBox"))) boxes.cropBox = crop;
     if (auto media = boxFromObject(node.get("MediaBox"))) boxes.mediaBox = media;
@@ -64,7 +63,7 @@ bool inheritFrom(const CPdfDict& node, const CPdfObject& inheritedResources, CPd
 void CPageList::walk(const CPdfDict& node, const Inherited& inherited, int depth,
                      std::unordered_set<int32_t>& visited) {
     Inherited here = inherited;
-    inheritFrom(node, inherited.resources, here.resources, here.boxes, here.rotate);
+    inheritFrom(node, resourcesOf(node), inherited.resources, here.resources, here.boxes, here.rotate);
 
     CPdfObject kids = node.get("Kids");
     if (!kids.isArray()) throw CPdfException("Kids object is wrong type");
@@ -90,6 +89,14 @@ void CPageList::walk(const CPdfDict& node, const Inherited& inherited, int depth
     }
 }
 
+CPdfObject CPageList::resourcesOf(const CPdfDict& node) const {
+    const CPdfObject value = node.getRaw("Resources");
+    if (parts_.resources || !value.isRef()) return value.resolve(table_);
+    // Only whether they are a dictionary counts: none of their entries is built.
+    return table_->readObjectPartly(value.getRefNum(), value.getRefGen(),
+                                    [](std::string_view) { return EntryUse::Skip; });
+}
+
 EntryUse CPageList::entryUse(std::string_view key) const {
     if (key == "Resources") return parts_.resources ? EntryUse::Build : EntryUse::Shape;
     if (key == "Annots") return parts_.annots ? EntryUse::Build : EntryUse::Skip;
@@ -111,7 +118,7 @@ void CPageList::addPage(const CPdfDict& page, int32_t objectNumber, const Inheri
     CPdfObject resources;
     InheritedBoxes boxes = inherited.boxes;
     CPdfObject rotate = inherited.rotate;
-    record.ownResources = inheritFrom(page, inherited.resources, resources, boxes, rotate);
+    record.ownResources = inheritFrom(page, resourcesOf(page), inherited.resources, resources, boxes, rotate);
     // A tree without Resources anywhere describes a page that uses none.
     if (parts_.resources) record.resources = resources.isDict() ? resources : CPdfObject::makeDict(table_);
     if (parts_.annots) record.annots = page.getRaw("Annots");

@@ -63,6 +63,8 @@ class CPageList {
     // What the walk builds of a node or page dictionary: the entries it reads (the resources and the
     // annotation list only where they are kept; else the resources' kind alone), nothing else.
     EntryUse entryUse(std::string_view key) const;
+    // The node's Resources, resolved; read in part where the list does not keep them.
+    CPdfObject resourcesOf(const CPdfDict& node) const;
 
     CXrefTable* table_;
     PageParts parts_;

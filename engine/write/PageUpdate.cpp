@@ -364,11 +364,18 @@ bool CPageUpdater::isRemovedLink(const CPdfDict& annot, int32_t num, const LinkR
 std::string CPageUpdater::keptAnnotsArray(const CPdfArray& annots, const LinkRemoval& removal,
                                           std::vector<int32_t>& removed,
                                           const std::vector<std::string>& rawElements) {
+    // Of each annotation only what isRemovedLink reads is built: a document may have tens of
+    // thousands of them.
+    const bool readsAction = !removal.link.empty();
+    const EntryFilter entries = [readsAction](std::string_view key) {
+        return key == "Subtype" || (readsAction && key == "A") ? EntryUse::Build : EntryUse::Skip;
+    };
     std::string kept = " [ ";
     for (size_t i = 0; i < annots.size(); ++i) {
         CPdfObject raw = annots.atRaw(i);
-        CPdfObject annot =
-            raw.isRef() && raw.getRefNum() >= 0 && raw.getRefNum() < xref_.size() ? raw.resolve(&xref_) : raw;
+        CPdfObject annot = raw.isRef() && raw.getRefNum() >= 0 && raw.getRefNum() < xref_.size()
+                               ? xref_.readObjectPartly(raw.getRefNum(), raw.getRefGen(), entries)
+                               : raw;
         const int32_t num = raw.isRef() ? raw.getRefNum() : 0;
         if (annot.isDict() && isRemovedLink(*annot.getDict(), num, removal)) {
             if (num > 0) removed.push_back(num);

@@ -84,6 +84,8 @@ class CPageUpdater {
     bool isArrayObject(int32_t num);
     // Loads object `num`'s raw text, lets `edit` change it, and writes it again under its number.
     void reemit(int32_t num, const std::function<void(std::string&)>& edit);
+    // Reads the annotation's Subtype and, where `removal` names a link, its A: keptAnnotsArray reads
+    // no more of each annotation than that.
     bool isRemovedLink(const CPdfDict& annot, int32_t num, const LinkRemoval& removal);
 
     COutputWriter& writer_;
