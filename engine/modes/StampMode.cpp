@@ -85,13 +85,23 @@ void StampMode::writePage(JobContext& job, int32_t num, int32_t page, const std:
     objects.fontNum = fontNum_;
     objects.saveStateNum = saveStateNum_;
     objects.restoreStateNum = restoreStateNum_;
-    const std::string link = links_.stampLink(stamp_, job.settings.strLink, box, rotation);
+    const PageTexts& texts = textsFor(job, box, rotation);
     objects.linkNum = job.writer->beginNewObject();
-    job.out->write(link);
-    const std::string content = writeStampContent(stamp_, box, rotation, fontResource_);
+    job.out->write(texts.link);
     objects.contentNum = job.writer->beginNewObject();
-    job.out->write(content);
+    job.out->write(texts.content);
     job.updater->updateStampPage(num, text, **record, objects);
+}
+
+const StampMode::PageTexts& StampMode::textsFor(const JobContext& job, const PageBox& box, int32_t rotation) {
+    if (!texts_.valid || texts_.box != box || texts_.rotation != rotation) {
+        texts_.link = links_.stampLink(stamp_, job.settings.strLink, box, rotation);
+        texts_.content = writeStampContent(stamp_, box, rotation, fontResource_);
+        texts_.box = box;
+        texts_.rotation = rotation;
+        texts_.valid = true;
+    }
+    return texts_;
 }
 
 }  // namespace quillon

@@ -16,12 +16,23 @@ class StampMode : public ProcessingMode {
     void writePage(JobContext& job, int32_t num, int32_t page, const std::string& text) override;
 
   private:
+    // The stamp's link object and content stream for one page box and rotation. Pages of a document
+    // mostly share both, so the texts are written again only when either changes.
+    struct PageTexts {
+        bool valid = false;
+        PageBox box{};
+        int32_t rotation = 0;
+        std::string link, content;
+    };
+    const PageTexts& textsFor(const JobContext& job, const PageBox& box, int32_t rotation);
+
     StampSettings stamp_;
     LinkWriter links_;
     std::string fontResource_;
     int32_t fontNum_ = 0;
     int32_t saveStateNum_ = 0;
     int32_t restoreStateNum_ = 0;
+    PageTexts texts_;
 };
 
 // The link look a job's settings ask for.

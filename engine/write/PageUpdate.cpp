@@ -29,6 +29,11 @@ constexpr std::string_view kFont = "/Font";
 constexpr std::string_view kDictOpen = "<<";
 constexpr std::string_view kObj = "obj";
 
+// Of a page whose annotation list is all that an edit reads, nothing else is built.
+const EntryFilter kAnnotsOnly = [](std::string_view key) {
+    return key == "Annots" ? EntryUse::Build : EntryUse::Skip;
+};
+
 std::string refText(int32_t num) {
     return std::to_string(num) + " 0 R";
 }
@@ -169,6 +174,11 @@ CPdfObject CPageUpdater::parsedObject(int32_t num) {
     return xref_.readObject(num, e.type == 2 ? 0 : e.generation);
 }
 
+CPdfObject CPageUpdater::parsedObject(int32_t num, const EntryFilter& entries) {
+    const XrefEntry& e = xref_.entries().at(static_cast<size_t>(num));
+    return xref_.readObjectPartly(num, e.type == 2 ? 0 : e.generation, entries);
+}
+
 bool CPageUpdater::isArrayObject(int32_t num) {
     if (num < 0 || num >= xref_.size()) return false;
     if (xref_.entries()[num].type == 2) return parsedObject(num).isArray();
@@ -191,7 +201,11 @@ void CPageUpdater::reemit(int32_t num, const std::function<void(std::string&)>& 
 
 void CPageUpdater::updateStampPage(int32_t pageNum, std::string text, const CPageRecord& page,
                                    const StampPageObjects& stamp) {
-    CPdfObject parsed = parsedObject(pageNum);
+    // Of the page only what is read below is built.
+    static const EntryFilter kRead = [](std::string_view key) {
+        return key == "Contents" || key == "Resources" || key == "Annots" ? EntryUse::Build : EntryUse::Skip;
+    };
+    CPdfObject parsed = parsedObject(pageNum, kRead);
     if (!parsed.isDict()) throw CPdfException("PDF file was damaged");
     const CPdfDict& dict = *parsed.getDict();
     const std::string content = refText(stamp.contentNum);
@@ -291,7 +305,7 @@ void CPageUpdater::updateStampPage(int32_t pageNum, std::string text, const CPag
 }
 
 void CPageUpdater::addLinksToPage(int32_t pageNum, std::string text, const std::vector<int32_t>& links) {
-    CPdfObject parsed = parsedObject(pageNum);
+    CPdfObject parsed = parsedObject(pageNum, kAnnotsOnly);
     if (!parsed.isDict()) throw CPdfException("PDF file was damaged");
     std::string refs;
     for (int32_t n : links)
@@ -315,7 +329,7 @@ std::vector<int32_t> CPageUpdater::removeLinksFromPage(int32_t pageNum, std::str
     if (known) {
         annots = *known;
     } else {
-        CPdfObject parsed = parsedObject(pageNum);
+        CPdfObject parsed = parsedObject(pageNum, kAnnotsOnly);
         if (!parsed.isDict()) throw CPdfException("PDF file was damaged");
         annots = parsed.getDict()->getRaw("Annots");
     }

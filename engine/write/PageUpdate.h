@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/pdf/PartialRead.h"
 #include "engine/pdf/PdfObject.h"
 #include "engine/write/ContentEnding.h"
 
@@ -80,6 +81,8 @@ class CPageUpdater {
     // A new stream object holding `data`; returns its number.
     int32_t writeContentStream(const std::string& data);
     CPdfObject parsedObject(int32_t num);
+    // The same, with only the entries `entries` asks for built (see CXrefTable::readObjectPartly).
+    CPdfObject parsedObject(int32_t num, const EntryFilter& entries);
     // True when object `num` is an array, judged without parsing a stream it may be.
     bool isArrayObject(int32_t num);
     // Loads object `num`'s raw text, lets `edit` change it, and writes it again under its number.
