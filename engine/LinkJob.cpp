@@ -109,6 +109,7 @@ void LinkJob::openInput() {
         const PageParts read = mode->pageParts();
         parts.resources = parts.resources || read.resources;
         parts.annots = parts.annots || read.annots;
+        parts.inheritedResources = parts.inheritedResources || read.inheritedResources;
     }
     try {
         doc_.open(input_, parts);

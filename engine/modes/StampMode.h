@@ -14,6 +14,8 @@ class StampMode : public ProcessingMode {
 
     void prepare(JobContext& job) override;
     void writePage(JobContext& job, int32_t num, int32_t page, const std::string& text) override;
+    // A page's resources are read only where it inherits them: it gets a copy of its own.
+    PageParts pageParts() const override { return PageParts{false, false, true}; }
 
   private:
     // The stamp's link object and content stream for one page box and rotation. Pages of a document

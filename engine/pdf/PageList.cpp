@@ -91,14 +91,15 @@ void CPageList::walk(const CPdfDict& node, const Inherited& inherited, int depth
 
 CPdfObject CPageList::resourcesOf(const CPdfDict& node) const {
     const CPdfObject value = node.getRaw("Resources");
-    if (parts_.resources || !value.isRef()) return value.resolve(table_);
+    if (parts_.resources || parts_.inheritedResources || !value.isRef()) return value.resolve(table_);
     // Only whether they are a dictionary counts: none of their entries is built.
     return table_->readObjectPartly(value.getRefNum(), value.getRefGen(),
                                     [](std::string_view) { return EntryUse::Skip; });
 }
 
 EntryUse CPageList::entryUse(std::string_view key) const {
-    if (key == "Resources") return parts_.resources ? EntryUse::Build : EntryUse::Shape;
+    if (key == "Resources")
+        return parts_.resources || parts_.inheritedResources ? EntryUse::Build : EntryUse::Shape;
     if (key == "Annots") return parts_.annots ? EntryUse::Build : EntryUse::Skip;
     for (std::string_view read : {"Type", "Kids", "Contents", "MediaBox", "CropBox", "Rotate"})
         if (key == read) return EntryUse::Build;
@@ -120,7 +121,8 @@ void CPageList::addPage(const CPdfDict& page, int32_t objectNumber, const Inheri
     CPdfObject rotate = inherited.rotate;
     record.ownResources = inheritFrom(page, resourcesOf(page), inherited.resources, resources, boxes, rotate);
     // A tree without Resources anywhere describes a page that uses none.
-    if (parts_.resources) record.resources = resources.isDict() ? resources : CPdfObject::makeDict(table_);
+    if (parts_.resources || (parts_.inheritedResources && !record.ownResources))
+        record.resources = resources.isDict() ? resources : CPdfObject::makeDict(table_);
     if (parts_.annots) record.annots = page.getRaw("Annots");
     record.box = boxes.effective();
     if (rotate.isInt()) {

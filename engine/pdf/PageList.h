@@ -32,8 +32,9 @@ struct CPageRecord {
 // page's resources are a parsed dictionary each and its annotation list may be long, so a job keeps
 // only what its modes read; the tree is read and checked the same way whatever is kept.
 struct PageParts {
-    bool resources = true;  // read by the text scanner and the stamp
-    bool annots = false;    // read by link removal
+    bool resources = true;            // read by the text scanner
+    bool annots = false;              // read by link removal
+    bool inheritedResources = false;  // only of pages that inherit them (the stamp gives those its own)
 };
 
 // The pages of the document in order, read from the parsed page tree.

@@ -42,8 +42,8 @@ std::string buildPdf(const std::map<int, std::string>& objects, const std::strin
     return file;
 }
 
-EditRun::EditRun(const std::string& pdf) : path_(dir_.file("out.pdf")) {
-    doc_.open(CFileData::fromBytes(pdf), PageParts{true, true});  // every part of the pages kept
+EditRun::EditRun(const std::string& pdf, PageParts parts) : path_(dir_.file("out.pdf")) {
+    doc_.open(CFileData::fromBytes(pdf), parts);
     out_ = std::make_unique<COutputFile>(path_);
     writer_ = std::make_unique<COutputWriter>(*out_, doc_.xref());
     writer_->copyPrefix();

@@ -37,7 +37,8 @@ std::string buildPdf(const std::map<int, std::string>& objects, const std::strin
 // dropped, the cross-reference table and the trailer.
 class EditRun {
   public:
-    explicit EditRun(const std::string& pdf);
+    // By default the page list keeps every part of the pages; a mode's own parts can be given.
+    explicit EditRun(const std::string& pdf, PageParts parts = PageParts{true, true});
 
     CPageUpdater& updater() { return *updater_; }
     // The object's text in the input, as the object loop hands it to the updater.

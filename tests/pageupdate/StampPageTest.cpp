@@ -175,9 +175,20 @@ const StampCase kCases[] = {
 
 class StampPageTest : public testing::TestWithParam<StampCase> {};
 
+// Stamps page 3 of the case's document, opened with `parts` kept, and checks the result.
+void stampAndCheck(const StampCase& c, PageParts parts);
+
 TEST_P(StampPageTest, PageAndItsObjectsAreEditedInPlace) {
-    const StampCase& c = GetParam();
-    EditRun run(buildPdf(caseObjects(c.page, c.own), "/Root 1 0 R /Info 8 0 R"));
+    // Each case with every part of the pages kept, and with what the adding mode keeps (the
+    // resources of pages that inherit them).
+    for (const PageParts parts : {PageParts{true, true}, PageParts{false, false, true}}) {
+        SCOPED_TRACE(parts.resources ? "all parts kept" : "inherited resources kept");
+        stampAndCheck(GetParam(), parts);
+    }
+}
+
+void stampAndCheck(const StampCase& c, PageParts parts) {
+    EditRun run(buildPdf(caseObjects(c.page, c.own), "/Root 1 0 R /Info 8 0 R"), parts);
 
     StampPageObjects stamp;
     stamp.contentNum = run.newObject(kStampContent);
