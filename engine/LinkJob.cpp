@@ -13,10 +13,10 @@ constexpr int32_t kAllPages = 99999;
 
 // True when the object is an object stream: it has stream data and its dictionary names /ObjStm.
 // Neither the data nor a string of a plain object can make an object look like one.
-bool isObjectStream(const std::string& text) {
+bool isObjectStream(std::string_view text) {
     const size_t data = text.find("stream");
     if (data == std::string::npos) return false;
-    const std::string_view head = std::string_view(text).substr(0, data);
+    const std::string_view head = text.substr(0, data);
     for (size_t at = head.find("/ObjStm"); at != std::string_view::npos; at = head.find("/ObjStm", at + 1)) {
         const size_t after = at + 7;
         if (after >= head.size() || !isPdfRegular(static_cast<unsigned char>(head[after]))) return true;
@@ -129,20 +129,32 @@ void LinkJob::copyObjects() {
     CXrefTable& xref = doc_.xref();
     for (int32_t n = 0; n < xref.size(); ++n) {
         if (!xref.entries()[n].inUse() || writer_->isWritten(n) || context_.dropped.contains(n)) continue;
+        if (modes_.empty()) {
+            copyObjectAsItStands(n);
+            continue;
+        }
         std::optional<std::string> text = rawObjectText(xref, n);
         if (!text || text->empty() || isObjectStream(*text)) continue;
         const int32_t* page = pageOfObject_.find(n);
         if (page && context_.inRange(*page)) {
             traceProgressDot();
-            if (!modes_.empty()) {
-                modes_.front()->writePage(context_, n, *page, *text);
-                continue;
-            }
-        } else if (!modes_.empty() && modes_.front()->writeObject(context_, n, *text)) {
-            continue;
+            modes_.front()->writePage(context_, n, *page, *text);
+        } else if (!modes_.front()->writeObject(context_, n, *text)) {
+            writer_->copyObject(n, *text);
         }
-        writer_->copyObject(n, *text);
     }
+}
+
+// A plain copy writes each object's raw text on as it stands in the input, with no copy of its own.
+void LinkJob::copyObjectAsItStands(int32_t n) {
+    std::optional<RawObjectPieces> text = rawObjectPieces(doc_.xref(), n);
+    if (!text || (text->head.empty() && text->body.empty()) || isObjectStream(text->body)) return;
+    const int32_t* page = pageOfObject_.find(n);
+    if (page && context_.inRange(*page)) traceProgressDot();
+    writer_->beginInputObject(n);
+    out_->write(text->head);
+    out_->write(text->body);
+    out_->write(text->tail);
 }
 
 void LinkJob::traceProgressDot() {

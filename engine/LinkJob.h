@@ -30,6 +30,7 @@ class LinkJob {
     void openInput();
     void clampPageRange();
     void copyObjects();
+    void copyObjectAsItStands(int32_t n);
     void traceProgressDot();
 
     JobSettings settings_;

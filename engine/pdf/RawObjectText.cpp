@@ -69,15 +69,21 @@ std::optional<int64_t> streamDataEnd(CXrefTable& xref, int64_t header, int64_t l
 }  // namespace
 
 std::optional<std::string> rawObjectText(CXrefTable& xref, int32_t num) {
+    std::optional<RawObjectPieces> pieces = rawObjectPieces(xref, num);
+    if (!pieces) return std::nullopt;
+    std::string text;
+    text.reserve(pieces->head.size() + pieces->body.size() + pieces->tail.size());
+    text.append(pieces->head).append(pieces->body).append(pieces->tail);
+    return text;
+}
+
+std::optional<RawObjectPieces> rawObjectPieces(CXrefTable& xref, int32_t num) {
     if (num < 0 || num >= xref.size()) return std::nullopt;
     const XrefEntry entry = xref.entries()[num];
     if (entry.type == 2) {
         auto text = xref.rawCompressedText(num, 0);
         if (!text) return std::nullopt;
-        std::string result = std::to_string(num);
-        result.reserve(result.size() + text->size() + 15);
-        result.append(" 0 obj\r").append(*text).append(" endobj\r");
-        return result;
+        return RawObjectPieces{std::to_string(num) + " 0 obj\r", *text, " endobj\r"};
     }
     if (entry.type != 1) return std::nullopt;
     const CFileData& file = *xref.fileData();
@@ -93,7 +99,7 @@ std::optional<std::string> rawObjectText(CXrefTable& xref, int32_t num) {
         if (after != 0) end = after;
     }
     // Through the byte after "endobj" (its end of line), as far as the file goes.
-    return std::string(file.slice(header, end + 2));
+    return RawObjectPieces{std::string(), file.slice(header, end + 2), std::string_view()};
 }
 
 size_t findInBuffer(std::string_view bytes, size_t start, size_t end, std::string_view pattern) {

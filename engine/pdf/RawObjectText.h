@@ -17,6 +17,16 @@ class CXrefTable;
 // free or unknown object, or one without "endobj".
 std::optional<std::string> rawObjectText(CXrefTable& xref, int32_t num);
 
+// The same text in the pieces it is joined from, for a copy that writes it on at once: a compressed
+// object's header, its bytes in the object stream and its "endobj"; a plain object's text is the
+// body alone, a view of the file. The body stays valid until the next read of the table.
+struct RawObjectPieces {
+    std::string head;
+    std::string_view body;
+    std::string_view tail;
+};
+std::optional<RawObjectPieces> rawObjectPieces(CXrefTable& xref, int32_t num);
+
 // Index of the last byte of the first occurrence of `pattern` in bytes[start, end); 0 when absent.
 size_t findInBuffer(std::string_view bytes, size_t start, size_t end, std::string_view pattern);
 
