@@ -401,9 +401,11 @@ CPdfObject CPdfParser::nextObject() {
 
 CPdfObject CPdfParser::nextObjectPartly(const EntryFilter& filter) {
     partial_ = true;
-    CPdfObject object = currentIs("<<") ? parseDictPartly(filter) : parseObject(0);
-    partial_ = false;
-    return object;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{partial_};  // also when the read gives up
+    return currentIs("<<") ? parseDictPartly(filter) : parseObject(0);
 }
 
 CPdfObject CPdfParser::takeReference(int64_t n) {
