@@ -79,6 +79,7 @@ COutputFile::~COutputFile() {
 }
 
 void COutputFile::write(std::string_view bytes) {
+    if (bytes.empty()) return;  // an empty view may have no data at all, which memcpy must not get
     position_ += static_cast<int64_t>(bytes.size());
     if (bytes.size() >= buffer_.size()) {
         flush();
