@@ -93,8 +93,8 @@ CPdfObject CPageList::resourcesOf(const CPdfDict& node) const {
     const CPdfObject value = node.getRaw("Resources");
     if (parts_.resources || parts_.inheritedResources || !value.isRef()) return value.resolve(table_);
     // Only whether they are a dictionary counts: none of their entries is built.
-    return table_->readObjectPartly(value.getRefNum(), value.getRefGen(),
-                                    [](std::string_view) { return EntryUse::Skip; });
+    static const EntryFilter kNothing = buildingOnly({});
+    return table_->readObjectPartly(value.getRefNum(), value.getRefGen(), kNothing);
 }
 
 EntryUse CPageList::entryUse(std::string_view key) const {

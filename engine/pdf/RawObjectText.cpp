@@ -56,8 +56,8 @@ std::optional<int64_t> streamDataEnd(CXrefTable& xref, int64_t header, int64_t l
     parser.nextObject();
     if (!parser.nextObject().isCmd("obj")) return std::nullopt;
     // Of the dictionary only the Length is built (the region ends before the keyword "stream").
-    CPdfObject dict = parser.nextObjectPartly(
-        [](std::string_view key) { return key == "Length" ? EntryUse::Build : EntryUse::Skip; });
+    static const EntryFilter kLength = buildingOnly({"Length"});
+    CPdfObject dict = parser.nextObjectPartly(kLength);
     if (!dict.isDict()) return std::nullopt;
     CPdfObject length = dict.getDict()->get("Length");
     if (!length.isInt() || length.getInt64() < 0 ||

@@ -360,7 +360,7 @@ CPdfObject CXrefTable::readObject(int32_t num, int32_t gen) {
 CPdfObject CXrefTable::readObjectPartly(int32_t num, int32_t gen, const EntryFilter& filter) {
     return guardedRead(num, [&] {
         try {
-            return readObjectPartlyUnguarded(num, gen, filter);
+            return readObjectUnguarded(num, gen, &filter);
         } catch (const WholeObjectNeeded&) {
             // The partial read resolved nothing, so the whole read starts from the same state.
             return readObjectUnguarded(num, gen);
@@ -368,26 +368,22 @@ CPdfObject CXrefTable::readObjectPartly(int32_t num, int32_t gen, const EntryFil
     });
 }
 
-std::unique_ptr<CPdfParser> CXrefTable::parserAtValue(int32_t num, int32_t gen, int64_t header) {
-    auto parser = parserAt(header - startOffset(), this);
-    CPdfObject n = parser->nextObject();
-    CPdfObject g = parser->nextObject();
-    CPdfObject obj = parser->nextObject();
-    if (!n.isInt() || n.getInt() != num || !g.isInt() || g.getInt() != gen || !obj.isCmd("obj"))
-        return nullptr;
-    return parser;
-}
-
-CPdfObject CXrefTable::readObjectUnguarded(int32_t num, int32_t gen) {
+CPdfObject CXrefTable::readObjectUnguarded(int32_t num, int32_t gen, const EntryFilter* filter) {
     const XrefEntry e = entries_[num];
     if (e.type == 1 && e.generation == gen) {
         std::optional<int64_t> header = locateObject(num);
         if (!header) return CPdfObject::makeNull();
-        auto parser = parserAtValue(num, gen, *header);
-        return parser ? parser->nextObject() : CPdfObject::makeNull();
+        auto parser = parserAt(*header - startOffset(), this);
+        CPdfObject n = parser->nextObject();
+        CPdfObject g = parser->nextObject();
+        CPdfObject obj = parser->nextObject();
+        if (!n.isInt() || n.getInt() != num || !g.isInt() || g.getInt() != gen || !obj.isCmd("obj"))
+            return CPdfObject::makeNull();
+        return filter ? parser->nextObjectPartly(*filter) : parser->nextObject();
     }
     if (e.type == 2) {
         if (e.offset == num) return CPdfObject::makeNull();  // an object stream cannot hold itself
+        if (filter) return readCompressedPartly(e, num, *filter);
         auto cache = cachedStream(objStmCache_, limits::kObjStmCacheSlots, e.offset,
                                   [&] { return buildObjStmCache(e.offset); });
         const int32_t slot = cache->slotOf(e.generation, num);
@@ -399,32 +395,22 @@ CPdfObject CXrefTable::readObjectUnguarded(int32_t num, int32_t gen) {
     return CPdfObject::makeNull();
 }
 
-// readObjectUnguarded with a partial read, past the parsed object streams (nothing is kept).
-CPdfObject CXrefTable::readObjectPartlyUnguarded(int32_t num, int32_t gen, const EntryFilter& filter) {
-    const XrefEntry e = entries_[num];
-    if (e.type == 1 && e.generation == gen) {
-        std::optional<int64_t> header = locateObject(num);
-        if (!header) return CPdfObject::makeNull();
-        auto parser = parserAtValue(num, gen, *header);
-        return parser ? parser->nextObjectPartly(filter) : CPdfObject::makeNull();
-    }
-    if (e.type == 2) {
-        if (e.offset == num) return CPdfObject::makeNull();
-        for (const auto& cache : objStmCache_) {
-            if (cache->streamNum != e.offset) continue;
-            const int32_t slot = cache->slotOf(e.generation, num);
-            if (slot < 0) return CPdfObject::makeNull();
-            const CPdfObject& object = cache->objects[static_cast<size_t>(slot)];
-            if (!object.isNone()) return object;
-            break;
-        }
-        auto raw = rawObjStm(e.offset);
-        if (!raw->bytes) return CPdfObject::makeNull();
-        const int32_t slot = raw->slots.find(raw->numbers, e.generation, num);
+// Compressed object `num` (entry `e`) read in part from the decoded stream, past the parsed object
+// streams, which it neither fills nor reorders; one parsed already is given whole.
+CPdfObject CXrefTable::readCompressedPartly(const XrefEntry& e, int32_t num, const EntryFilter& filter) {
+    for (const auto& cache : objStmCache_) {
+        if (cache->streamNum != e.offset) continue;
+        const int32_t slot = cache->slotOf(e.generation, num);
         if (slot < 0) return CPdfObject::makeNull();
-        return parseObjStmObject(*raw, static_cast<size_t>(slot), &filter);
+        const CPdfObject& object = cache->objects[static_cast<size_t>(slot)];
+        if (!object.isNone()) return object;
+        break;
     }
-    return CPdfObject::makeNull();
+    auto raw = rawObjStm(e.offset);
+    if (!raw->bytes) return CPdfObject::makeNull();
+    const int32_t slot = raw->slots.find(raw->numbers, e.generation, num);
+    if (slot < 0) return CPdfObject::makeNull();
+    return parseObjStmObject(*raw, static_cast<size_t>(slot), &filter);
 }
 
 // Object i of a decoded object stream, read from bytes First + offset(i) up to First + offset(i + 1)

@@ -85,10 +85,9 @@ class CXrefTable {
     // read sets off (null beyond them). Defined and used in the source file only.
     template <typename Read>
     CPdfObject guardedRead(int32_t num, Read read);
-    CPdfObject readObjectUnguarded(int32_t num, int32_t gen);
-    CPdfObject readObjectPartlyUnguarded(int32_t num, int32_t gen, const EntryFilter& filter);
-    // The parser at object `num`'s value, past its "num gen obj"; null when that header is wrong.
-    std::unique_ptr<CPdfParser> parserAtValue(int32_t num, int32_t gen, int64_t header);
+    // The object read whole, or in part where a filter is given (nothing is cached then).
+    CPdfObject readObjectUnguarded(int32_t num, int32_t gen, const EntryFilter* filter = nullptr);
+    CPdfObject readCompressedPartly(const XrefEntry& e, int32_t num, const EntryFilter& filter);
     CPdfObject parseObjStmObject(const CRawObjStm& raw, size_t i, const EntryFilter* filter = nullptr);
 
     std::shared_ptr<CFileStream> file_;

@@ -30,9 +30,7 @@ constexpr std::string_view kDictOpen = "<<";
 constexpr std::string_view kObj = "obj";
 
 // Of a page whose annotation list is all that an edit reads, nothing else is built.
-const EntryFilter kAnnotsOnly = [](std::string_view key) {
-    return key == "Annots" ? EntryUse::Build : EntryUse::Skip;
-};
+const EntryFilter kAnnotsOnly = buildingOnly({"Annots"});
 
 std::string refText(int32_t num) {
     return std::to_string(num) + " 0 R";
@@ -202,9 +200,7 @@ void CPageUpdater::reemit(int32_t num, const std::function<void(std::string&)>& 
 void CPageUpdater::updateStampPage(int32_t pageNum, std::string text, const CPageRecord& page,
                                    const StampPageObjects& stamp) {
     // Of the page only what is read below is built.
-    static const EntryFilter kRead = [](std::string_view key) {
-        return key == "Contents" || key == "Resources" || key == "Annots" ? EntryUse::Build : EntryUse::Skip;
-    };
+    static const EntryFilter kRead = buildingOnly({"Contents", "Resources", "Annots"});
     CPdfObject parsed = parsedObject(pageNum, kRead);
     if (!parsed.isDict()) throw CPdfException("PDF file was damaged");
     const CPdfDict& dict = *parsed.getDict();
@@ -380,10 +376,9 @@ std::string CPageUpdater::keptAnnotsArray(const CPdfArray& annots, const LinkRem
                                           const std::vector<std::string>& rawElements) {
     // Of each annotation only what isRemovedLink reads is built: a document may have tens of
     // thousands of them.
-    const bool readsAction = !removal.link.empty();
-    const EntryFilter entries = [readsAction](std::string_view key) {
-        return key == "Subtype" || (readsAction && key == "A") ? EntryUse::Build : EntryUse::Skip;
-    };
+    static const EntryFilter kSubtype = buildingOnly({"Subtype"});
+    static const EntryFilter kSubtypeAndAction = buildingOnly({"Subtype", "A"});
+    const EntryFilter& entries = removal.link.empty() ? kSubtype : kSubtypeAndAction;
     std::string kept = " [ ";
     for (size_t i = 0; i < annots.size(); ++i) {
         CPdfObject raw = annots.atRaw(i);
